@@ -1,0 +1,1 @@
+#include "game/puzzle/model/PuzzleState.hpp"
