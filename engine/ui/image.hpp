@@ -4,16 +4,19 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/scene/component.hpp"
+#include "engine/ui/graphic.hpp"
 
 namespace engine {
 
-class Image : public Component {
+enum class ImageFill { Horizontal, Vertical, Radial };
+
+class Image : public Graphic {
 public:
     ENGINE_CLONEABLE(Image)
     std::shared_ptr<Sprite> sprite;
-    Color color = Color::white();
-    bool raycast_target = true;
+    bool filled = false;  // draws only the fill amount
+    ImageFill fill_method = ImageFill::Horizontal;
+    bool preserve_aspect = false;
     float fill_amount() const { return fill_amount_; }
     void set_fill_amount(float v) { fill_amount_ = clamp01(v); }
 

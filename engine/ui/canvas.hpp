@@ -1,0 +1,42 @@
+#pragma once
+// Canvases (drawn over the cameras' picture, scaled from a design size to the screen) and
+// canvas groups (alpha, interactable and blocks-input for a whole subtree).
+#include "engine/core/math.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+class Camera;
+
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+class Canvas : public Component {
+public:
+    ENGINE_CLONEABLE(Canvas)
+    CanvasRenderMode render_mode = CanvasRenderMode::ScreenSpaceOverlay;
+    Camera* world_camera = nullptr;
+    int sorting_order = 0;
+    Vector2 reference_resolution{900, 1600};
+    // 0 matches the width, 1 the height; between, the logarithmic blend.
+    float match_width_or_height = 0.5f;
+
+    float scale_factor() const;
+    // Size of the canvas in design units.
+    Vector2 size() const;
+};
+
+class CanvasGroup : public Component {
+public:
+    ENGINE_CLONEABLE(CanvasGroup)
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocks_raycasts = true;
+};
+
+// Screen size in pixels for UI layout; the backend or a test sets it.
+struct UiScreen {
+    static Vector2 size();
+};
+void set_ui_screen_size(Vector2 size);
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_events.hpp"
+
+namespace engine {
+
+namespace {
+Vector2 g_ui_screen{900, 1600};
+}
+
+// ---------------------------------------------------------------- canvas
+
+float Canvas::scale_factor() const {
+    const Vector2 s = UiScreen::size();
+    if (reference_resolution.x <= 0 || reference_resolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+    const float lw = std::log2(s.x / reference_resolution.x);
+    const float lh = std::log2(s.y / reference_resolution.y);
+    return std::exp2(lw + (lh - lw) * clamp01(match_width_or_height));
+}
+
+Vector2 Canvas::size() const {
+    const float k = scale_factor();
+    const Vector2 s = UiScreen::size();
+    return {s.x / k, s.y / k};
+}
+
+void set_ui_screen_size(Vector2 size) { g_ui_screen = size; }
+Vector2 UiScreen::size() { return g_ui_screen; }
+
+// ---------------------------------------------------------------- rect transform
+
+Canvas* RectTransform::canvas() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* c = t->object().get_component<Canvas>()) return c;
+    return nullptr;
+}
+
+Rect RectTransform::parent_rect() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        if (auto* c = t->object().get_component<Canvas>()) {
+            const Vector2 s = c->size();
+            return {0, 0, s.x, s.y};
+        }
+        if (auto* rt = t->object().get_component<RectTransform>()) {
+            const Rect r = rt->local_rect();
+            return {0, 0, r.width, r.height};
+        }
+    }
+    return {0, 0, 0, 0};
+}
+
+Rect RectTransform::local_rect() const {
+    // A canvas is always as large as the screen in design units.
+    if (auto* c = object().get_component<Canvas>()) {
+        const Vector2 s = c->size();
+        return {0, 0, s.x, s.y};
+    }
+    const Rect p = parent_rect();
+    const Vector2 amin{p.x + anchor_min.x * p.width, p.y + anchor_min.y * p.height};
+    const Vector2 amax{p.x + anchor_max.x * p.width, p.y + anchor_max.y * p.height};
+    const Vector2 size{amax.x - amin.x + size_delta.x, amax.y - amin.y + size_delta.y};
+    const Vector2 ref{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+    const Vector2 pivot_pos = ref + anchored_position;
+    return {pivot_pos.x - size.x * pivot.x, pivot_pos.y - size.y * pivot.y, size.x, size.y};
+}
+
+// Parent space is the parent's rectangle with its own origin at that rectangle's bottom left.
+Vector2 RectTransform::parent_to_canvas(Vector2 p) const {
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        if (t->object().get_component<Canvas>()) return p;
+        if (auto* rt = t->object().get_component<RectTransform>()) {
+            const Rect r = rt->local_rect();
+            return rt->to_canvas({r.x + p.x, r.y + p.y});
+        }
+    }
+    return p;
+}
+
+// A point of this element's parent space (unscaled) onto the canvas, with this element's
+// scale applied about its pivot.
+Vector2 RectTransform::to_canvas(Vector2 p) const {
+    if (object().get_component<Canvas>()) return p;
+    const Rect r = local_rect();
+    const Vector2 pv{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+    const Vector3 s = transform().local_scale();
+    return parent_to_canvas({pv.x + (p.x - pv.x) * s.x, pv.y + (p.y - pv.y) * s.y});
+}
+
+Rect RectTransform::canvas_rect() const {
+    const Rect r = local_rect();
+    if (object().get_component<Canvas>()) return r;
+    const Vector2 a = to_canvas({r.x, r.y});
+    const Vector2 b = to_canvas({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Rect RectTransform::screen_rect() const {
+    const Canvas* c = canvas();
+    const float k = c ? c->scale_factor() : 1.0f;
+    const Rect r = canvas_rect();
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+}
+
+// ---------------------------------------------------------------- graphics
+
+float Graphic::effective_alpha() const {
+    float a = color.a;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->object().components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) a *= g->alpha;
+    return a;
+}
+
+bool Graphic::receives_raycasts() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->object().get_component<CanvasGroup>(); g && g->enabled() && !g->blocks_raycasts) return false;
+    return true;
+}
+
+Canvas* Graphic::canvas_of() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* c = t->object().get_component<Canvas>()) return c;
+    return nullptr;
+}
+
+bool Button::is_interactable() const {
+    if (!interactable) return false;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->object().get_component<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+    return true;
+}
+
+void Button::on_pointer_click(const PointerEventData&) {
+    if (is_active_and_enabled() && is_interactable()) on_click.invoke();
+}
+
+// ---------------------------------------------------------------- events
+
+PointerSample UiEventSystem::sample() const { return source_ ? source_() : PointerSample{}; }
+
+namespace {
+void collect_graphics(const Transform& t, std::vector<Graphic*>& out) {
+    if (!t.object().active_self()) return;
+    for (const auto& c : t.object().components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    for (Transform* ch : t.children()) collect_graphics(*ch, out);
+}
+
+template <class H>
+H* handler_on(SceneObject& o) {
+    for (const auto& c : o.components())
+        if (!c->destroy_pending() && c->is_active_and_enabled())
+            if (auto* h = dynamic_cast<H*>(c.get())) return h;
+    return nullptr;
+}
+
+template <class H>
+SceneObject* find_handler_object(SceneObject* from) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
+        if (handler_on<H>(t->object())) return &t->object();
+    return nullptr;
+}
+}  // namespace
+
+Graphic* UiEventSystem::raycast(Vector2 p) const {
+    auto canvases = engine_.scene().find_all_of_type<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sorting_order > b->sorting_order; });
+    std::vector<Graphic*> graphics;
+    for (Canvas* c : canvases) {
+        if (!c->is_active_and_enabled()) continue;
+        // Nested canvases are walked by their own entry.
+        graphics.clear();
+        collect_graphics(c->transform(), graphics);
+        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+            Graphic* g = *it;
+            if (!g->is_active_and_enabled() || !g->raycast_target || !g->receives_raycasts()) continue;
+            if (g->canvas_of() != c) continue;
+            auto* rt = g->object().get_component<RectTransform>();
+            if (!rt) continue;
+            const Rect r = rt->screen_rect();
+            if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height) return g;
+        }
+    }
+    return nullptr;
+}
+
+bool UiEventSystem::is_pointer_over_ui() const { return raycast(sample().position) != nullptr; }
+
+void UiEventSystem::on_phase(Phase phase) {
+    if (phase != Phase::UiEvents) return;
+    const PointerSample s = sample();
+    PointerEventData data{s.position, nullptr};
+    if (s.down) {
+        Graphic* hit = raycast(s.position);
+        SceneObject* hit_object = hit ? &hit->object() : nullptr;
+        SceneObject* down = find_handler_object<PointerDownHandler>(hit_object);
+        SceneObject* click = find_handler_object<PointerClickHandler>(hit_object);
+        pressed_ = down ? down : click;
+        click_target_ = click;
+        data.press_target = pressed_.get();
+        if (down)
+            if (auto* h = handler_on<PointerDownHandler>(*down)) h->on_pointer_down(data);
+    }
+    if (s.up) {
+        SceneObject* pressed = pressed_.get();
+        SceneObject* click = click_target_.get();
+        data.press_target = pressed;
+        pressed_.reset();
+        click_target_.reset();
+        if (pressed)
+            if (auto* h = handler_on<PointerUpHandler>(*pressed)) h->on_pointer_up(data);
+        if (click) {
+            Graphic* hit = raycast(s.position);
+            if (hit && find_handler_object<PointerClickHandler>(&hit->object()) == click)
+                if (auto* h = handler_on<PointerClickHandler>(*click)) h->on_pointer_click(data);
+        }
+    }
+}
+
+}  // namespace engine

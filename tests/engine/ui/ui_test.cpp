@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/harness.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_events.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component, PointerDownHandler, PointerUpHandler, PointerClickHandler {
+    std::vector<std::string>* out = nullptr;
+    std::string id;
+    void on_pointer_down(const PointerEventData&) override { out->push_back(id + ".down"); }
+    void on_pointer_up(const PointerEventData&) override { out->push_back(id + ".up"); }
+    void on_pointer_click(const PointerEventData&) override { out->push_back(id + ".click"); }
+};
+
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_ui_screen_size({450, 800});
+        canvas_obj = &h.object("Canvas");
+        canvas = &canvas_obj->add_component<Canvas>();
+        canvas_obj->add_component<RectTransform>();
+        UiEventSystem::get().set_pointer_source([this] { return pointer; });
+    }
+    void TearDown() override { set_ui_screen_size({900, 1600}); }
+
+    // A box of `size` design units centred at `pos` (design units from the canvas centre).
+    SceneObject& box(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
+        auto& o = h.object(name, parent ? parent : &canvas_obj->transform());
+        auto& rt = o.add_component<RectTransform>();
+        rt.anchored_position = pos;
+        rt.size_delta = size;
+        o.add_component<Image>();
+        return o;
+    }
+    void press(Vector2 px) {
+        pointer = {true, true, false, px};
+        h.frame();
+        pointer = {false, true, false, px};
+    }
+    void release(Vector2 px) {
+        pointer = {false, false, true, px};
+        h.frame();
+        pointer = {false, false, false, px};
+    }
+
+    testkit::Harness h;
+    SceneObject* canvas_obj = nullptr;
+    Canvas* canvas = nullptr;
+    PointerSample pointer;
+};
+
+}  // namespace
+
+TEST_F(UiFixture, CanvasScalesTheDesignSizeToTheScreen) {
+    EXPECT_FLOAT_EQ(canvas->scale_factor(), 0.5f);
+    EXPECT_FLOAT_EQ(canvas->size().x, 900);
+    auto& b = box("b", {0, 0}, {200, 100});
+    const Rect r = b.get_component<RectTransform>()->screen_rect();
+    EXPECT_FLOAT_EQ(r.x, 225 - 50);
+    EXPECT_FLOAT_EQ(r.y, 400 - 25);
+    EXPECT_FLOAT_EQ(r.width, 100);
+}
+
+TEST_F(UiFixture, AnchorsStretchAndLocalScaleActsAboutThePivot) {
+    auto& panel = box("panel", {0, 0}, {0, 0});
+    auto& prt = *panel.get_component<RectTransform>();
+    prt.anchor_min = {0, 0.04f};
+    prt.anchor_max = {1, 0.96f};
+    const Rect r = prt.canvas_rect();
+    EXPECT_NEAR(r.y, 64, 1e-3f);
+    EXPECT_NEAR(r.height, 1600 * 0.92f, 1e-2f);
+    auto& child = box("child", {0, 0}, {100, 100}, &panel.transform());
+    child.transform().set_local_scale({0.5f, 0.5f, 1});
+    const Rect c = child.get_component<RectTransform>()->canvas_rect();
+    EXPECT_NEAR(c.width, 50, 1e-3f);
+    EXPECT_NEAR(c.x + c.width / 2, 450, 1e-3f);
+}
+
+TEST_F(UiFixture, ClickNeedsPressAndReleaseOverTheSameElementAndComesAfterTheUp) {
+    std::vector<std::string> log;
+    auto& a = box("a", {0, 0}, {200, 200});
+    auto& ra = a.add_component<Recorder>();
+    ra.out = &log;
+    ra.id = "a";
+    press({225, 400});
+    release({225, 400});
+    EXPECT_EQ(log, (std::vector<std::string>{"a.down", "a.up", "a.click"}));
+    log.clear();
+    press({225, 400});
+    release({10, 10});  // slid off: the up still reaches the pressed element, no click
+    EXPECT_EQ(log, (std::vector<std::string>{"a.down", "a.up"}));
+}
+
+TEST_F(UiFixture, RaycastPicksTheTopmostAndSkipsWhatCannotBeHit) {
+    auto& below = box("below", {0, 0}, {200, 200});
+    auto& above = box("above", {0, 0}, {200, 200});
+    auto* ui = &UiEventSystem::get();
+    EXPECT_EQ(&ui->raycast({225, 400})->object(), &above);
+    above.get_component<Image>()->raycast_target = false;
+    EXPECT_EQ(&ui->raycast({225, 400})->object(), &below);
+    above.get_component<Image>()->raycast_target = true;
+    above.add_component<CanvasGroup>().blocks_raycasts = false;
+    EXPECT_EQ(&ui->raycast({225, 400})->object(), &below);
+    below.get_component<Image>()->set_enabled(false);
+    EXPECT_EQ(ui->raycast({225, 400}), nullptr);
+    below.get_component<Image>()->set_enabled(true);
+    canvas->set_enabled(false);
+    EXPECT_EQ(ui->raycast({225, 400}), nullptr);
+}
+
+TEST_F(UiFixture, PointerOverUiFollowsThePrimaryPointer) {
+    box("b", {0, 0}, {100, 100});
+    pointer.position = {225, 400};
+    EXPECT_TRUE(UiEventSystem::get().is_pointer_over_ui());
+    pointer.position = {5, 5};
+    EXPECT_FALSE(UiEventSystem::get().is_pointer_over_ui());
+}
+
+TEST_F(UiFixture, ButtonClicksOnlyWhileInteractable) {
+    auto& b = box("b", {0, 0}, {100, 100});
+    auto& button = b.add_component<Button>();
+    int clicks = 0;
+    button.on_click.add_listener([&] { ++clicks; });
+    press({225, 400});
+    release({225, 400});
+    EXPECT_EQ(clicks, 1);
+    auto& group = b.add_component<CanvasGroup>();
+    group.interactable = false;
+    press({225, 400});
+    release({225, 400});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, CanvasGroupAlphaMultipliesDownTheTree) {
+    auto& outer = box("outer", {0, 0}, {100, 100});
+    outer.add_component<CanvasGroup>().alpha = 0.5f;
+    auto& inner = box("inner", {0, 0}, {10, 10}, &outer.transform());
+    inner.add_component<CanvasGroup>().alpha = 0.5f;
+    inner.get_component<Image>()->color.a = 0.8f;
+    EXPECT_FLOAT_EQ(inner.get_component<Image>()->effective_alpha(), 0.2f);
+}
