@@ -43,6 +43,8 @@ struct ParseCase {
     std::vector<std::string> links = {};
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class RichTextParsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(RichTextParsing, produces_the_expected_runs_and_links) {
