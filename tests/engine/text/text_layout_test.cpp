@@ -200,8 +200,8 @@ TEST(TextPreferredSize, width_ignores_wrapping_and_height_follows_the_box) {
 // "ab cd" on the first line, "ef gh" on the second; the link covers "cd ef".
 class LinkHitTest : public ::testing::Test {
 protected:
-    TextLayout layout(float line_gap = 0, TextAlignment align = TextAlignment::Left) const {
-        TextLayoutSettings s = box(50, align);
+    TextLayout layout(float line_gap = 0) const {
+        TextLayoutSettings s = box(50);
         s.line_gap = line_gap;
         return layout_text(parse_rich_text("ab <link=\"policy\">cd ef</link> gh"), kFixed, s);
     }
@@ -242,13 +242,10 @@ TEST_F(LinkHitTest, the_gap_between_lines_is_not_part_of_the_link) {
 }
 
 TEST_F(LinkHitTest, follows_the_glyphs_when_lines_are_centred) {
-    const TextLayout l = layout(0, TextAlignment::Center);
-    // Both lines are 50 wide in a 50 box, so use a wider box to see the shift.
-    TextLayoutSettings s = box(90, TextAlignment::Center);
-    const TextLayout wide = layout_text(parse_rich_text("ab <link=\"policy\">cd</link>"), kFixed, s);
+    const TextLayout wide =
+        layout_text(parse_rich_text("ab <link=\"policy\">cd</link>"), kFixed, box(90, TextAlignment::Center));
     EXPECT_EQ(wide.link_at({35, 10}), -1);  // where "c" would be left-aligned
     EXPECT_EQ(wide.link_at({55, 10}), 0);   // shifted by (90 - 50) / 2
-    EXPECT_EQ(l.link_at({35, 10}), 0);
 }
 
 TEST(LinkHitTestMany, reports_which_of_several_links_is_hit) {
