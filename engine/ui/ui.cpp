@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -128,6 +129,60 @@ Canvas* Graphic::canvas_of() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         if (auto* c = t->object().get_component<Canvas>()) return c;
     return nullptr;
+}
+
+namespace {
+std::shared_ptr<FontMetrics>& font_slot() {
+    static std::shared_ptr<FontMetrics> m = std::make_shared<FixedAdvanceMetrics>();
+    return m;
+}
+}  // namespace
+
+const FontMetrics& UiFonts::metrics() { return *font_slot(); }
+void UiFonts::set_metrics(std::shared_ptr<FontMetrics> m) {
+    font_slot() = m ? std::move(m) : std::make_shared<FixedAdvanceMetrics>();
+}
+
+const TextLayout& RichText::layout() const {
+    const auto* rt = object().get_component<RectTransform>();
+    const float width = rt ? rt->local_rect().width : 0.0f;
+    if (text != cached_text_ || font_size != cached_size_ || width != cached_width_ ||
+        alignment != cached_alignment_ || word_wrap != cached_wrap_) {
+        TextLayoutSettings s;
+        s.font_size = font_size;
+        s.max_width = width > 0 ? width : std::numeric_limits<float>::infinity();
+        s.word_wrap = word_wrap;
+        s.alignment = alignment;
+        layout_ = layout_text(parse_rich_text(text), UiFonts::metrics(), s);
+        cached_text_ = text;
+        cached_size_ = font_size;
+        cached_width_ = width;
+        cached_alignment_ = alignment;
+        cached_wrap_ = word_wrap;
+    }
+    return layout_;
+}
+
+int RichText::link_at_screen(Vector2 screen_point) const {
+    const auto* rt = object().get_component<RectTransform>();
+    if (!rt) return -1;
+    const Canvas* c = rt->canvas();
+    const float k = c ? c->scale_factor() : 1.0f;
+    const Rect r = rt->canvas_rect();
+    const Rect lr = rt->local_rect();
+    // Undo the element's scale so the point lands in layout units.
+    const float sx = lr.width > 0 ? r.width / lr.width : 1.0f;
+    const float sy = lr.height > 0 ? r.height / lr.height : 1.0f;
+    const Vector2 p{screen_point.x / k, screen_point.y / k};
+    const Vector2 local{(p.x - r.x) / sx, (r.y + r.height - p.y) / sy};
+    return layout().link_at(local);
+}
+
+float RichText::preferred_height() const { return layout().height(); }
+float RichText::preferred_width() const {
+    TextLayoutSettings s;
+    s.font_size = font_size;
+    return engine::preferred_width(parse_rich_text(text), UiFonts::metrics(), s);
 }
 
 bool Button::is_interactable() const {

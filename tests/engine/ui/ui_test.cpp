@@ -149,3 +149,23 @@ TEST_F(UiFixture, CanvasGroupAlphaMultipliesDownTheTree) {
     inner.get_component<Image>()->color.a = 0.8f;
     EXPECT_FLOAT_EQ(inner.get_component<Image>()->effective_alpha(), 0.2f);
 }
+
+TEST_F(UiFixture, RichTextFindsTheLinkUnderAScreenPoint) {
+    // Fixed-advance metrics: every glyph is half the font size wide.
+    auto& o = h.object("text", &canvas_obj->transform());
+    auto& rt = o.add_component<RectTransform>();
+    rt.anchor_min = rt.anchor_max = {0, 1};
+    rt.pivot = {0, 1};
+    rt.anchored_position = {0, 0};
+    rt.size_delta = {400, 200};
+    auto& text = o.add_component<RichText>();
+    text.font_size = 40;
+    text.text = "ab<link=\"https://x.example/\">cd</link>";
+    // Glyph boxes are 20 units wide and 40 high from the top-left corner; the canvas is at
+    // half scale, so "c" spans screen x 20..30 and y 800..780.
+    EXPECT_EQ(text.link_at_screen({25, 790}), 0);
+    EXPECT_EQ(text.link_id(0), "https://x.example/");
+    EXPECT_EQ(text.link_at_screen({5, 790}), -1);
+    EXPECT_EQ(text.link_at_screen({25, 700}), -1);
+    EXPECT_FLOAT_EQ(text.preferred_height(), 40);
+}
