@@ -1,0 +1,124 @@
+#pragma once
+// The puzzle model on a puzzle root: settings, the piece list, the piece-id lists, the
+// remaining counter and the held object, with the primitive operations on them.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/scene_object.hpp"
+#include "engine/ui/image.hpp"
+#include "game/puzzle/model/PuzzleAnchor.hpp"
+#include "game/puzzle/model/PuzzlePiece.hpp"
+#include "game/puzzle/model/PuzzlePieceGroup.hpp"
+#include "game/puzzle/model/PuzzleState.hpp"
+
+class PuzzleController : public engine::Component {
+public:
+    static constexpr const char* MainTag = "Puzzle_Main";
+    static constexpr const char* BackgroundTag = "Puzzle_Background";
+    static constexpr const char* GaugeTag = "PieceGauge";
+    // World z of a held object.
+    static constexpr std::int32_t minPieceDepth = -289;
+
+    PuzzleController();
+    // A copy takes the settings only; it builds its own piece list with Prepare, since the
+    // records of the original point at the original's piece objects.
+    PuzzleController(const PuzzleController& other);
+    ENGINE_CLONEABLE(PuzzleController)
+
+    void on_enable() override;
+    void on_start() override;
+
+    // ---- Settings (set with the scene)
+    bool enablePositionSaving = true;
+    bool enablePiecesGroups = false;
+    bool assembleInAnyPlace = false;
+    bool randomizeRotation = false;
+    bool changeOnlyRotation = false;
+    bool fullyIn3D = false;
+    PuzzleAnchor anchoring = PuzzleAnchor::TopLeft;
+    bool decomposeToLeft = false;
+    bool decomposeToRight = false;
+    bool decomposeToTop = false;
+    bool decomposeToBottom = true;
+    engine::Vector3 horizontalAreasSize{5, 5, 5};
+    bool autoHorizontalAreaOffset = true;
+    engine::Vector3 horizontalAreaOffset{1, 0, 1};
+    engine::Vector3 verticalAreasSize{6.6f, 4.7f, 6};
+    bool autoVerticalAreaOffset = false;
+    engine::Vector3 verticalAreaOffset{0, -4.4f, 1};
+    float movementTime = 0.1f;
+    float rotationSpeed = 90;
+    bool gradualRotation = false;
+    float dragOffsetZ = 10;
+    float mobileDragOffsetY = 0.5f;
+    bool centerDraggedPiece = true;
+    bool alternativeDragging = false;
+    float allowedDistance = 0.5f;
+    float allowedRotation = 10;
+    float groupingDistance = 0.5f;
+    bool invertedRules = false;
+    bool swapPuzzleMode = false;
+
+    // ---- Model data
+    // Index = piece id. Records never move once made (group members and overlap
+    // candidates point at them), so the list is only ever rebuilt whole by Prepare.
+    std::deque<PuzzlePiece> pieces;
+    engine::Bounds puzzleBounds;
+    std::shared_ptr<engine::Material> pieceMaterial_assembled;
+    engine::Transform* thisTransform = nullptr;
+    PuzzleState state = PuzzleState::None;
+
+    // ---- Run-time state
+    std::int32_t _previouseRemainCount = 0;
+    std::int32_t _temporaryRemainPiece = 0;
+    engine::Ref<engine::Image> _remainGauge;
+    std::vector<std::int32_t> movedPieces;
+    std::vector<PuzzlePiece*> overlappedPieces;
+    std::vector<std::int32_t> ungroupedPieces;
+    engine::Vector3 pieceCenterOffset;
+    std::int32_t currentPiece = -1;
+    std::int32_t swapPiece = -1;
+    engine::Ref<engine::Transform> currentObjectTransform;
+    engine::Ref<PuzzlePieceGroup> currentGroup;
+    engine::Ref<engine::SceneObject> currentObject;
+    float timeToRotate = 0;
+    float grabTime = 0;
+
+    // ---- Piece list and tests
+    void Prepare();
+    void CalculateBounds();
+    bool IsPieceInPlace(std::int32_t _id, float _allowedDistance, float _allowedRotation) const;
+    bool IsPieceInPlace(const PuzzlePiece& _piece, float _allowedDistance, float _allowedRotation) const;
+    bool IsAssembled() const;
+
+    // ---- Moves
+    void MovePiece(std::int32_t _id, engine::Vector3 _targetPosition, bool _useLocalSpace, float _movementTime);
+    // A negative id picks a random piece that is still off its place.
+    void ReturnPiece(std::int32_t _id, float _movementTime);
+
+    // ---- Look-ups
+    std::int32_t GetPieceId(const PuzzlePiece& _piece) const;
+    PuzzlePiece* GetCurrentPiece();
+    std::int32_t remainingPieces() const { return _temporaryRemainPiece; }
+
+    // ---- Groups
+    void UpdateUngroupedPiecesList();
+    void CreateUngroupedPiecesList();
+    // Rebuilds groups from overlaps after saved positions are applied; reached by the
+    // delayed call "TryToClampAllGroups".
+    void TryToClampAllGroups();
+
+    // The record of an id, or none when the id is outside the list.
+    PuzzlePiece* PieceAt(std::int32_t id);
+    const PuzzlePiece* PieceAt(std::int32_t id) const;
+    // The transform loose pieces hang under.
+    engine::Transform& RootTransform() const;
+
+private:
+    void RegisterInvokables();
+};
