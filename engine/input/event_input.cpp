@@ -12,7 +12,8 @@ RawContact* EventInputSource::find(std::int64_t id) {
 
 int EventInputSource::tap_count_for(Vector2 p, double time) {
     const double since = time - last_press_time_;
-    const bool counts = have_press_ && since >= 0 && since <= kTapInterval &&
+    // The small slack keeps an interval of exactly 0.3 s inside despite rounding of timestamps.
+    const bool counts = have_press_ && since >= 0 && since <= kTapInterval + 1e-9 &&
                         Vector2::distance(p, last_press_position_) <= kTapDistance;
     last_tap_count_ = counts ? last_tap_count_ + 1 : 1;
     have_press_ = true;

@@ -47,7 +47,8 @@ TEST_F(InputTest, ButtonEdgesFollowTheHeldLevelFrameByFrame) {
             h.frame();
             EXPECT_EQ(edges(in, b), frames[i].second) << "button " << b << " frame " << i;
             for (int other = 0; other < Input::kButtons; ++other) {
-                if (other != b) EXPECT_EQ(edges(in, other), "---");
+                if (other == b) continue;
+                EXPECT_EQ(edges(in, other), "---");
             }
         }
     }
