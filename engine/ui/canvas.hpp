@@ -33,10 +33,9 @@ public:
     bool blocks_raycasts = true;
 };
 
-// Screen size in pixels for UI layout; the backend or a test sets it.
+// The screen size in pixels that UI layout uses (the running engine's screen).
 struct UiScreen {
     static Vector2 size();
 };
-void set_ui_screen_size(Vector2 size);
 
 }  // namespace engine

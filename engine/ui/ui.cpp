@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/app/screen.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -12,9 +14,6 @@
 
 namespace engine {
 
-namespace {
-Vector2 g_ui_screen{900, 1600};
-}
 
 // ---------------------------------------------------------------- canvas
 
@@ -32,8 +31,11 @@ Vector2 Canvas::size() const {
     return {s.x / k, s.y / k};
 }
 
-void set_ui_screen_size(Vector2 size) { g_ui_screen = size; }
-Vector2 UiScreen::size() { return g_ui_screen; }
+Vector2 UiScreen::size() {
+    if (!Engine::has_current()) return {Screen::kDefaultWidth, Screen::kDefaultHeight};
+    const Screen& s = screen();
+    return {static_cast<float>(s.width()), static_cast<float>(s.height())};
+}
 
 // ---------------------------------------------------------------- rect transform
 
@@ -198,7 +200,11 @@ void Button::on_pointer_click(const PointerEventData&) {
 
 // ---------------------------------------------------------------- events
 
-PointerSample UiEventSystem::sample() const { return source_ ? source_() : PointerSample{}; }
+PointerSample UiEventSystem::sample() const {
+    if (source_) return source_();
+    const Input& in = engine_.system<Input>();
+    return {in.pointer_down(), in.pointer_held(), in.pointer_up(), in.pointer_position()};
+}
 
 namespace {
 void collect_graphics(const Transform& t, std::vector<Graphic*>& out) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/screen.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -25,13 +26,12 @@ struct Recorder : Component, PointerDownHandler, PointerUpHandler, PointerClickH
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_ui_screen_size({450, 800});
+        engine::screen().set_size(450, 800);
         canvas_obj = &h.object("Canvas");
         canvas = &canvas_obj->add_component<Canvas>();
         canvas_obj->add_component<RectTransform>();
         UiEventSystem::get().set_pointer_source([this] { return pointer; });
     }
-    void TearDown() override { set_ui_screen_size({900, 1600}); }
 
     // A box of `size` design units centred at `pos` (design units from the canvas centre).
     SceneObject& box(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
