@@ -1,0 +1,70 @@
+#include "engine/physics2d/collider2d.hpp"
+
+#include "engine/scene/transform.hpp"
+
+namespace engine {
+
+namespace {
+const shape2d::Path kEmptyPath;
+}
+
+std::vector<shape2d::Path> Collider2D::world_paths() const {
+    // The transform chain is affine, so three points give the whole local-to-world map.
+    const Transform& t = transform();
+    const Vector3 o = t.transform_point({offset.x, offset.y, 0});
+    const Vector3 ax = t.transform_point({offset.x + 1, offset.y, 0}) - o;
+    const Vector3 ay = t.transform_point({offset.x, offset.y + 1, 0}) - o;
+    std::vector<shape2d::Path> paths = local_paths();
+    for (shape2d::Path& path : paths)
+        for (Vector2& p : path) p = {o.x + ax.x * p.x + ay.x * p.y, o.y + ax.y * p.x + ay.y * p.y};
+    return paths;
+}
+
+bool Collider2D::overlap_point(Vector2 world) const { return shape2d::contains(world_paths(), world); }
+
+Bounds Collider2D::bounds() const {
+    const float z = world_z();
+    Bounds b;
+    bool first = true;
+    for (const shape2d::Path& path : world_paths())
+        for (Vector2 p : path) {
+            if (first) {
+                b = Bounds({p.x, p.y, z}, {});
+                first = false;
+            } else {
+                b.encapsulate(Vector3{p.x, p.y, z});
+            }
+        }
+    if (first) b = Bounds(transform().position(), {});
+    return b;
+}
+
+float Collider2D::world_z() const { return transform().position().z; }
+
+std::vector<shape2d::Path> BoxCollider2D::local_paths() const {
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    return {{{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}};
+}
+
+void PolygonCollider2D::set_path_count(int count) { paths_.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
+
+const shape2d::Path& PolygonCollider2D::path(int index) const {
+    if (index < 0 || index >= path_count()) return kEmptyPath;
+    return paths_[static_cast<std::size_t>(index)];
+}
+
+void PolygonCollider2D::set_path(int index, shape2d::Path points) {
+    if (index < 0) return;
+    if (index >= path_count()) set_path_count(index + 1);
+    paths_[static_cast<std::size_t>(index)] = std::move(points);
+}
+
+void PolygonCollider2D::set_points(shape2d::Path points) { set_path(0, std::move(points)); }
+
+int PolygonCollider2D::total_point_count() const {
+    int n = 0;
+    for (const auto& p : paths_) n += static_cast<int>(p.size());
+    return n;
+}
+
+}  // namespace engine

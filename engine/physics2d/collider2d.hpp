@@ -1,0 +1,66 @@
+#pragma once
+// 2D colliders: flat outlines in the x-y plane of their object, placed in the world by
+// the object's transform (position, rotation, scale, parents). Only colliders that are
+// enabled, on active objects, take part in the queries of Physics2D.
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/physics2d/shape2d.hpp"
+#include "engine/scene/component.hpp"
+
+namespace engine {
+
+class Collider2D : public Component {
+public:
+    // Shifts the outline in the object's local space.
+    Vector2 offset;
+
+    // Whether the world point lies inside (or on) the outline; a disabled collider or one
+    // on an inactive object still answers, Physics2D skips those.
+    bool overlap_point(Vector2 world) const;
+    // The outline in world x-y, one path per local path.
+    std::vector<shape2d::Path> world_paths() const;
+    // The world box around the outline, with no depth, at the object's z.
+    Bounds bounds() const;
+    // The depth used to pick among overlapping colliders: the object's world z.
+    float world_z() const;
+
+protected:
+    // The outline in local space, without the offset.
+    virtual std::vector<shape2d::Path> local_paths() const = 0;
+};
+
+class BoxCollider2D final : public Collider2D {
+public:
+    ENGINE_CLONEABLE(BoxCollider2D)
+    Vector2 size{1, 1};
+
+protected:
+    std::vector<shape2d::Path> local_paths() const override;
+};
+
+// One or more closed paths (a path inside another is a hole). Empty: hits nothing.
+class PolygonCollider2D final : public Collider2D {
+public:
+    ENGINE_CLONEABLE(PolygonCollider2D)
+
+    int path_count() const { return static_cast<int>(paths_.size()); }
+    // Fewer paths drop the last ones; more add empty ones.
+    void set_path_count(int count);
+    // An index outside 0..path_count()-1 reads as an empty path.
+    const shape2d::Path& path(int index) const;
+    // Grows the path count when needed; a negative index is ignored.
+    void set_path(int index, shape2d::Path points);
+    // Path 0.
+    const shape2d::Path& points() const { return path(0); }
+    void set_points(shape2d::Path points);
+    int total_point_count() const;
+
+protected:
+    std::vector<shape2d::Path> local_paths() const override { return paths_; }
+
+private:
+    std::vector<shape2d::Path> paths_;
+};
+
+}  // namespace engine
