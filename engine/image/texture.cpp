@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
@@ -24,6 +25,43 @@ Color32 Texture2D::get_pixel32(int x, int y) const {
 void Texture2D::set_pixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = c;
+    ++version_;
+}
+
+std::vector<Color> Texture2D::get_pixels() const {
+    std::vector<Color> out;
+    out.reserve(pixels_.size());
+    for (const Color32 c : pixels_) out.push_back(to_color(c));
+    return out;
+}
+
+std::vector<Color> Texture2D::get_pixels(int x, int y, int block_width, int block_height) const {
+    // 64-bit sums so that a hostile block size cannot wrap around the test.
+    const std::int64_t x_end = std::int64_t{x} + block_width;
+    const std::int64_t y_end = std::int64_t{y} + block_height;
+    if (x < 0 || y < 0 || block_width < 0 || block_height < 0 || x_end > width_ || y_end > height_) {
+        throw std::out_of_range("Texture2D::get_pixels: block (" + std::to_string(x) + ", " +
+                                std::to_string(y) + ", " + std::to_string(block_width) + " x " +
+                                std::to_string(block_height) + ") lies outside the " +
+                                std::to_string(width_) + " x " + std::to_string(height_) + " picture");
+    }
+    std::vector<Color> out;
+    out.reserve(static_cast<std::size_t>(block_width) * static_cast<std::size_t>(block_height));
+    for (int row = y; row < y_end; ++row) {
+        const Color32* src = pixels_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(x);
+        for (int i = 0; i < block_width; ++i) out.push_back(to_color(src[i]));
+    }
+    return out;
+}
+
+void Texture2D::set_pixels(std::span<const Color> colors) {
+    if (colors.size() != pixels_.size()) {
+        throw std::invalid_argument("Texture2D::set_pixels: " + std::to_string(colors.size()) +
+                                    " colours for a " + std::to_string(width_) + " x " +
+                                    std::to_string(height_) + " picture");
+    }
+    for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = to_color32(colors[i]);
     ++version_;
 }
 

@@ -1,12 +1,20 @@
 #pragma once
 // A picture with pixel access. Row 0 is the bottom row; pixels are 8-bit RGBA.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
 
 namespace engine {
+
+// Largest picture the engine makes or decodes (8192 x 8192); anything bigger is refused
+// before its pixels are allocated.
+inline constexpr std::uint64_t kMaxTexturePixels = 64ull * 1024ull * 1024ull;
+
+// How a renderer samples outside 0..1; bilinear reads here always clamp.
+enum class WrapMode { Repeat, Clamp };
 
 class Texture2D {
 public:
@@ -26,6 +34,20 @@ public:
     // Bilinear sample at normalised coordinates (0..1, edge clamped).
     Color get_pixel_bilinear(float u, float v) const;
 
+    // Float colours, row by row from the bottom row.
+    std::vector<Color> get_pixels() const;
+    // The block whose lower-left pixel is (x, y). Throws std::out_of_range unless the whole
+    // block lies inside the picture: a read never reaches past the pixels.
+    std::vector<Color> get_pixels(int x, int y, int block_width, int block_height) const;
+    // Replaces every pixel (clamped to 0..1, rounded to 8 bits). Throws std::invalid_argument
+    // when the count is not width x height.
+    void set_pixels(std::span<const Color> colors);
+    // Makes written pixels take effect (renderers re-upload); pixels stay readable.
+    void apply() { ++version_; }
+
+    WrapMode wrap_mode() const { return wrap_mode_; }
+    void set_wrap_mode(WrapMode mode) { wrap_mode_ = mode; }
+
     const std::vector<Color32>& pixels() const { return pixels_; }
     std::vector<Color32>& pixels() { return pixels_; }
     // Bumped on every write so renderers know to re-upload.
@@ -39,6 +61,7 @@ private:
     std::string name_;
     std::vector<Color32> pixels_;
     std::uint64_t version_ = 0;
+    WrapMode wrap_mode_ = WrapMode::Repeat;
 };
 
 Color32 to_color32(const Color& c);
