@@ -39,6 +39,8 @@ public:
     // The block whose lower-left pixel is (x, y). Throws std::out_of_range unless the whole
     // block lies inside the picture: a read never reaches past the pixels.
     std::vector<Color> get_pixels(int x, int y, int block_width, int block_height) const;
+    // The same block as 8-bit colours, with the same check.
+    std::vector<Color32> get_pixels32(int x, int y, int block_width, int block_height) const;
     // Replaces every pixel (clamped to 0..1, rounded to 8 bits). Throws std::invalid_argument
     // when the count is not width x height.
     void set_pixels(std::span<const Color> colors);
@@ -63,6 +65,14 @@ private:
     std::uint64_t version_ = 0;
     WrapMode wrap_mode_ = WrapMode::Repeat;
 };
+
+// Nearest byte for a 0..1 channel, halves up (as lround); out of range clamps, NaN reads as 0.
+// The sum in double is exact, so no value just below a half rounds up.
+inline std::uint8_t unit_to_byte(float v) {
+    const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(static_cast<double>(c * 255.0f) + 0.5);
+}
+inline float byte_to_unit(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
 
 Color32 to_color32(const Color& c);
 Color to_color(Color32 c);

@@ -4,13 +4,15 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace {
 
 bool valid_code(std::int32_t code) { return code >= -1 && code <= 1; }
 
 // The core of both mask applications: output pixel (x, y) takes mask cell (cols[x], rows[y]).
-void apply_mapped(const std::vector<float>& mask, int mask_width, std::span<const engine::Color> source,
+template <class Pixel>
+void apply_mapped(const std::vector<float>& mask, int mask_width, std::span<const Pixel> source,
                   engine::Texture2D& result, std::span<const int> cols, std::span<const int> rows) {
     const int w = result.width();
     const int h = result.height();
@@ -20,9 +22,18 @@ void apply_mapped(const std::vector<float>& mask, int mask_width, std::span<cons
                                                   static_cast<std::size_t>(mask_width);
         const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = 0; x < w; ++x) {
-            engine::Color c = source[base + static_cast<std::size_t>(x)];
-            c.a *= mask_row[cols[static_cast<std::size_t>(x)]];
-            out[base + static_cast<std::size_t>(x)] = engine::to_color32(c);
+            const float m = mask_row[cols[static_cast<std::size_t>(x)]];
+            const Pixel& p = source[base + static_cast<std::size_t>(x)];
+            if constexpr (std::is_same_v<Pixel, engine::Color32>) {
+                // Bytes survive the trip through floats unchanged, so only alpha needs the sum.
+                engine::Color32 c = p;
+                c.a = engine::unit_to_byte(engine::byte_to_unit(p.a) * m);
+                out[base + static_cast<std::size_t>(x)] = c;
+            } else {
+                engine::Color c = p;
+                c.a *= m;
+                out[base + static_cast<std::size_t>(x)] = engine::to_color32(c);
+            }
         }
     }
     result.apply();
@@ -137,7 +148,7 @@ void PuzzleElement::ApplyMask(std::span<const engine::Color> _sourcePixels, engi
     std::vector<int> rows(static_cast<std::size_t>(h));
     for (int x = 0; x < w; ++x) cols[static_cast<std::size_t>(x)] = static_cast<int>(std::int64_t{maskWidth} * x / w);
     for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = static_cast<int>(std::int64_t{maskHeight} * y / h);
-    apply_mapped(mask, maskWidth, _sourcePixels, _result, cols, rows);
+    apply_mapped<engine::Color>(mask, maskWidth, _sourcePixels, _result, cols, rows);
 }
 
 std::shared_ptr<engine::Texture2D> PuzzleElement::ExtractFromImage(const engine::Texture2D& _image,
@@ -177,8 +188,9 @@ std::shared_ptr<engine::Texture2D> PuzzleElement::ExtractFromImage(const engine:
     if (out_of_int(px) || out_of_int(py) || out_of_int(w) || out_of_int(h)) {
         throw std::out_of_range("ExtractFromImage: piece block lies outside the picture");
     }
-    const std::vector<engine::Color> block =
-        _image.get_pixels(static_cast<int>(px), static_cast<int>(py), static_cast<int>(w), static_cast<int>(h));
+    // Read as bytes: the same result as the float block through ApplyMask, at a quarter of the memory.
+    const std::vector<engine::Color32> block =
+        _image.get_pixels32(static_cast<int>(px), static_cast<int>(py), static_cast<int>(w), static_cast<int>(h));
 
     const int mw = e.maskWidth;
     const int mh = e.maskHeight;
@@ -194,7 +206,7 @@ std::shared_ptr<engine::Texture2D> PuzzleElement::ExtractFromImage(const engine:
 
     auto result = std::make_shared<engine::Texture2D>(static_cast<int>(w), static_cast<int>(h));
     result->set_wrap_mode(engine::WrapMode::Clamp);
-    apply_mapped(e.mask, mw, block, *result, cols, rows);
+    apply_mapped<engine::Color32>(e.mask, mw, block, *result, cols, rows);
 
     // The square's top-left corner, where the piece's sprite is placed: column rx * B * x and,
     // from the bottom, row H - ry * B * y of the picture.

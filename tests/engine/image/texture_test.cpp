@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -65,8 +67,11 @@ TEST(Texture2D, BlockReadReturnsRowsFromTheBottomAndRefusesAnyBlockReachingOutsi
     for (const Bad& b : bad) {
         SCOPED_TRACE(testing::Message() << b.x << "," << b.y << " " << b.w << "x" << b.h);
         EXPECT_THROW(t.get_pixels(b.x, b.y, b.w, b.h), std::out_of_range);
+        EXPECT_THROW(t.get_pixels32(b.x, b.y, b.w, b.h), std::out_of_range);
     }
     EXPECT_TRUE(t.get_pixels(4, 3, 0, 0).empty());
+    const std::vector<Color32> bytes = t.get_pixels32(1, 1, 2, 2);
+    EXPECT_EQ(bytes, (std::vector<Color32>(std::begin(want), std::end(want))));
 }
 
 TEST(Texture2D, WritingAllPixelsNeedsExactlyOneColourPerPixelAndBumpsTheVersion) {
@@ -80,4 +85,15 @@ TEST(Texture2D, WritingAllPixelsNeedsExactlyOneColourPerPixelAndBumpsTheVersion)
     const std::vector<Color> three(3);
     EXPECT_THROW(t.set_pixels(three), std::invalid_argument);
     EXPECT_EQ(t.get_pixel32(0, 0), (Color32{255, 0, 0, 255}));
+}
+
+TEST(Texture2D, EveryByteSurvivesTheTripThroughFloatsAndHalvesRoundUp) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        ASSERT_EQ(unit_to_byte(byte_to_unit(byte)), byte);
+        ASSERT_EQ(to_color32(to_color(Color32{byte, byte, byte, byte})), (Color32{byte, byte, byte, byte}));
+    }
+    struct Case { float v; std::uint8_t want; };
+    const Case cases[] = {{0.5f, 128}, {127.4f / 255.0f, 127}, {-1.0f, 0}, {2.0f, 255}, {NAN, 0}, {INFINITY, 255}};
+    for (const Case& c : cases) EXPECT_EQ(unit_to_byte(c.v), c.want) << c.v;
 }
