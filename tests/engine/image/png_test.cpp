@@ -200,7 +200,7 @@ TEST_F(PngFiles, MissingUnreadableAndTruncatedFilesGiveAMessageNamingThePath) {
         std::ofstream out(truncated, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() / 2));
     }
-    const auto text = dir_ / "notes.png";
+    const auto text = dir_ / "words.png";
     std::ofstream(text) << "just words";
 
     for (const auto& path : {dir_ / "missing.png", dir_, truncated, text}) {
