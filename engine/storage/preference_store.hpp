@@ -33,6 +33,7 @@ public:
     std::string get_string(std::string_view key, std::string_view default_value = {}) const;
 
     // A key holds one value; setting it with another type replaces the value and its type.
+    // Texts are UTF-8; bytes that are not are written to the file as U+FFFD.
     void set_int(std::string_view key, std::int32_t value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);

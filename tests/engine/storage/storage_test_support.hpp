@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the storage tests.
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
