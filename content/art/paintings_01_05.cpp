@@ -163,7 +163,7 @@ void paint_harbour_at_dusk(cairo_t* cr, Rng& rng) {
     set(cr, hex(0x24152c));
     cairo_fill(cr);
     {
-        const double bx = 0.13, base = 0.465, top = 0.29;
+        const double bx = 0.17, base = 0.467, top = 0.29;
         // Beam first so the tower sits on top of it.
         cairo_move_to(cr, bx, top - 0.012);
         cairo_line_to(cr, 0.75, top - 0.09);
