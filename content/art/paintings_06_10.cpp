@@ -502,11 +502,20 @@ void paint_desert_dunes(cairo_t* cr, Rng& rng) {
     circle(cr, 0.26, 0.24, 0.06);
     set(cr, hex(0xfffbe8));
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) {
-        ellipse(cr, rng.range(0.4, 1.0), rng.range(0.08, 0.3), rng.range(0.08, 0.16), 0.01);
+    for (int i = 0; i < 7; ++i) {
+        ellipse(cr, rng.range(0.0, 1.0), rng.range(0.05, 0.38), rng.range(0.06, 0.16), rng.range(0.006, 0.012));
     }
     set(cr, kWhite, 0.5);
     cairo_fill(cr);
+    // Two hawks circling high up.
+    for (const Pt b : {Pt{0.62, 0.2}, Pt{0.7, 0.26}}) {
+        cairo_move_to(cr, b.x - 0.02, b.y - 0.004);
+        cairo_curve_to(cr, b.x - 0.01, b.y - 0.014, b.x - 0.004, b.y - 0.006, b.x, b.y);
+        cairo_curve_to(cr, b.x + 0.004, b.y - 0.006, b.x + 0.01, b.y - 0.014, b.x + 0.02, b.y - 0.004);
+    }
+    cairo_set_line_width(cr, 0.0035);
+    set(cr, hex(0x3a4a5a));
+    cairo_stroke(cr);
 
     // A dune: a lit body with a shaded slip face to the right of each crest.
     struct Dune {
