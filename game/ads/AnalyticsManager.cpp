@@ -30,8 +30,11 @@ engine::Task<> AnalyticsManager::SendEvent(std::string eventName, std::optional<
             // The wait outlives no manager: it ends once this component is gone.
             const engine::Ref<AnalyticsManager> self(this);
             const engine::CancellationToken timeout = timeoutController.timeout(ServiceWaitSeconds);
-            co_await engine::wait_while(
+            // Named first: g++ 12 destroys a lambda with by-value captures twice when it is
+            // a temporary inside a co_await expression.
+            auto serviceMissing = engine::wait_while(
                 [self] { return self && !engine::Services::analytics().instance_exists(); }, timeout);
+            co_await serviceMissing;
             if (!self) co_return;
             timeoutController.reset();
         }
