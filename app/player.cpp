@@ -41,6 +41,7 @@ std::string default_data_dir() {
 void prepare_data_dir(const std::string& dir) {
     const std::string what = "cannot use the data folder " + dir + ": ";
     std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) throw StartError(what + "it is not a folder");
     fs::create_directories(dir, ec);
     if (ec) throw StartError(what + "cannot create it (" + ec.message() + ")");
     if (!fs::is_directory(dir, ec)) throw StartError(what + "it is not a folder");

@@ -231,6 +231,8 @@ void SdlDrawer::read_back() {
     for (int y = 0; y < height_; ++y)
         std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_,
                     dst.begin() + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_);
+    // What the window shows is opaque; the target's alpha is only blending's rounding left-over.
+    for (Color32& p : dst) p.a = 255;
     frame.touch();
     captured_ = std::move(frame);
 }
