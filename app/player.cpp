@@ -19,6 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/ui_events.hpp"
 
 // The stores learn the folder from here once the storage layer is part of the build.
 #if __has_include("engine/storage/data_folder.hpp")
@@ -173,6 +174,8 @@ int run(const Options& o) {
     } catch (const engine::PlatformError& e) {
         throw StartError(e.what());
     }
+    // Made now so pointer presses reach the UI from the first frame, whoever asks for it later.
+    eng.system<engine::UiEventSystem>();
     content::build_game_scene(eng);
     return o.headless ? run_headless(eng, *platform, o) : run_windowed(eng, *platform, o);
 }
