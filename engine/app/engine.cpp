@@ -11,7 +11,12 @@ Engine* g_engine = nullptr;
 Engine::Engine() : scene_(std::make_unique<Scene>()) { g_engine = this; }
 
 Engine::~Engine() {
-    // The scene goes before the systems its components may still reach.
+    // Pending tasks unwind first, then every component gets its destroy steps (so
+    // subscriptions and tokens tied to them end), then the scene goes before the systems
+    // its components may still reach.
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->on_shutdown();
+    scene_->destroy_all();
+    scene_->run_destroys();
     scene_.reset();
     systems_.clear();
     if (g_engine == this) g_engine = nullptr;

@@ -23,6 +23,8 @@ class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void on_phase(Phase phase) = 0;
+    // Before the scene goes: end pending work (waits, tweens) cleanly.
+    virtual void on_shutdown() {}
 };
 
 class Engine {

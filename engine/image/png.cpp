@@ -1,0 +1,174 @@
+#include "engine/image/png.hpp"
+
+#include <png.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+static_assert(sizeof(Color32) == 4, "Color32 must be four packed bytes: libpng reads into it directly");
+
+namespace {
+
+// The simplified libpng interface keeps its setjmp inside the library, so no longjmp ever
+// crosses our frames; every failure comes back in image.message.
+std::string png_message(const png_image& image) {
+    return image.message[0] != '\0' ? std::string(image.message) : std::string("unknown libpng error");
+}
+
+}  // namespace
+
+PngDecodeResult decode_png(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
+    PngDecodeResult result;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        result.error = "not a PNG file (bad signature)";
+        return result;
+    }
+    if (bytes.size() > limits.max_file_bytes) {
+        result.error = "PNG data of " + std::to_string(bytes.size()) + " bytes is over the limit of " +
+                       std::to_string(limits.max_file_bytes);
+        return result;
+    }
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        result.error = "PNG header unreadable: " + png_message(image);
+        png_image_free(&image);
+        return result;
+    }
+
+    const std::uint64_t pixels = std::uint64_t{image.width} * std::uint64_t{image.height};
+    if (image.width == 0 || image.height == 0 || pixels > limits.max_pixels ||
+        std::uint64_t{image.width} * 4u > static_cast<std::uint64_t>(INT32_MAX)) {
+        result.error = "PNG of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                       " pixels is over the limit of " + std::to_string(limits.max_pixels) + " pixels";
+        png_image_free(&image);
+        return result;
+    }
+
+    image.format = PNG_FORMAT_RGBA;
+    auto texture = std::make_shared<Texture2D>(static_cast<int>(image.width), static_cast<int>(image.height));
+    auto* buffer = reinterpret_cast<unsigned char*>(texture->pixels().data());
+    // A negative stride stores the bottom row first: exactly the texture's order.
+    const auto stride = -static_cast<png_int_32>(image.width * 4u);
+    if (!png_image_finish_read(&image, nullptr, buffer, stride, nullptr)) {
+        result.error = "PNG data unreadable: " + png_message(image);
+        png_image_free(&image);
+        return result;
+    }
+    texture->apply();
+    result.texture = std::move(texture);
+    return result;
+}
+
+PngDecodeResult load_png(const std::filesystem::path& path, const PngLimits& limits) {
+    PngDecodeResult result;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        result.error = "cannot read " + path.string() + ": " + ec.message();
+        return result;
+    }
+    if (size > limits.max_file_bytes) {
+        result.error = "cannot read " + path.string() + ": " + std::to_string(size) +
+                       " bytes is over the limit of " + std::to_string(limits.max_file_bytes);
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        result.error = "cannot read " + path.string() + ": the file ended early";
+        return result;
+    }
+    result = decode_png(bytes, limits);
+    if (result.ok()) {
+        result.texture->set_name(path.stem().string());
+    } else {
+        result.error = path.string() + ": " + result.error;
+    }
+    return result;
+}
+
+PngEncodeResult encode_png(const Texture2D& texture) {
+    PngEncodeResult result;
+    const int w = texture.width(), h = texture.height();
+    if (w <= 0 || h <= 0) {
+        result.error = "cannot encode an empty texture";
+        return result;
+    }
+    if (static_cast<std::uint64_t>(w) * 4u > static_cast<std::uint64_t>(INT32_MAX) ||
+        static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxTexturePixels) {
+        result.error = "cannot encode a texture of " + std::to_string(w) + " x " + std::to_string(h) +
+                       " pixels: over the limit of " + std::to_string(kMaxTexturePixels);
+        return result;
+    }
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    const auto stride = -static_cast<png_int_32>(w * 4);
+    const void* pixels = texture.pixels().data();
+
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    result.bytes.resize(static_cast<std::size_t>(size));
+    if (!png_image_write_to_memory(&image, result.bytes.data(), &size, 0, pixels, stride, nullptr)) {
+        result.error = "PNG encoding failed: " + png_message(image);
+        result.bytes.clear();
+        png_image_free(&image);
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(size));
+    return result;
+}
+
+PngWriteResult save_png(const Texture2D& texture, const std::filesystem::path& path) {
+    PngWriteResult result;
+    PngEncodeResult encoded = encode_png(texture);
+    if (!encoded) {
+        result.error = path.string() + ": " + encoded.error;
+        return result;
+    }
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            result.error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+            return result;
+        }
+        out.write(reinterpret_cast<const char*>(encoded.bytes.data()),
+                  static_cast<std::streamsize>(encoded.bytes.size()));
+        out.flush();
+        if (!out) {
+            result.error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return result;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        result.error = "cannot replace " + path.string() + ": " + ec.message();
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+    }
+    return result;
+}
+
+}  // namespace engine
