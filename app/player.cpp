@@ -1,12 +1,6 @@
 #include "app/player.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -18,44 +12,13 @@
 #include "engine/backend/sdl/sdl_platform.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/storage/data_folder.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/ui_events.hpp"
-
-// The stores learn the folder from here once the storage layer is part of the build.
-#if __has_include("engine/storage/data_folder.hpp")
-#include "engine/storage/data_folder.hpp"
-#define JG_HAVE_DATA_FOLDER 1
-#endif
 
 namespace player {
 
 namespace fs = std::filesystem;
-
-std::string default_data_dir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / kProductName).string();
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) throw StartError("no home folder is known (HOME is unset); name a data folder with --data-dir DIR");
-    return (fs::path(home) / ".local" / "share" / kProductName).string();
-}
-
-void prepare_data_dir(const std::string& dir) {
-    const std::string what = "cannot use the data folder " + dir + ": ";
-    std::error_code ec;
-    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) throw StartError(what + "it is not a folder");
-    fs::create_directories(dir, ec);
-    if (ec) throw StartError(what + "cannot create it (" + ec.message() + ")");
-    if (!fs::is_directory(dir, ec)) throw StartError(what + "it is not a folder");
-    // Permissions alone do not tell (read-only mounts, quotas, root), so write a file.
-    const std::string probe = (fs::path(dir) / (".write-test-" + std::to_string(::getpid()))).string();
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw StartError(what + "it is not writable (" + std::strerror(errno) + ")");
-    const bool wrote = ::write(fd, "x", 1) == 1;
-    const int write_errno = errno;
-    const bool closed = ::close(fd) == 0;
-    ::unlink(probe.c_str());
-    if (!wrote || !closed) throw StartError(what + "it is not writable (" + std::strerror(write_errno) + ")");
-}
 
 namespace {
 
@@ -152,15 +115,13 @@ int run(const Options& o) {
             throw StartError("cannot write the screenshot " + *o.screenshot + ": there is no folder " + folder.string());
     }
 
-    const std::string data_dir = o.data_dir ? *o.data_dir : default_data_dir();
-    prepare_data_dir(data_dir);
-#ifdef JG_HAVE_DATA_FOLDER
+    // Made and proven writable before anything else, so a bad folder stops the player at once.
     try {
-        engine::set_data_folder(data_dir);
+        engine::set_data_folder(o.data_dir ? fs::path(*o.data_dir)
+                                           : engine::default_data_folder(engine::Application::product_name()));
     } catch (const engine::StorageError& e) {
         throw StartError(e.what());
     }
-#endif
 
     const std::shared_ptr<engine::TtfFontMetrics> font = open_font(o);
     const FontInstall font_install(font);

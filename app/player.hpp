@@ -17,12 +17,6 @@ public:
 inline constexpr const char* kProductName = "Jigsaw Gallery";
 inline constexpr int kDefaultFrameRate = 60;
 
-// $XDG_DATA_HOME/<product> when that is an absolute path, else ~/.local/share/<product>.
-std::string default_data_dir();
-// Makes the folder (with its parents) and proves a file can be written in it; throws
-// StartError saying why not.
-void prepare_data_dir(const std::string& dir);
-
 // Runs the player to the end; returns the exit status. Throws StartError.
 int run(const Options& options);
 

@@ -6,9 +6,9 @@
 
 #include "engine/app/screen.hpp"
 #include "engine/backend/sdl/font_ttf.hpp"
-#include "engine/backend/sdl/screenshot.hpp"
 #include "engine/backend/sdl/sdl_draw.hpp"
 #include "engine/core/log.hpp"
+#include "engine/image/png.hpp"
 #include "engine/input/event_input.hpp"
 #include "engine/render/draw_list.hpp"
 
@@ -200,7 +200,9 @@ bool SdlPlatform::write_capture_png(const std::string& path, std::string& error)
         return false;
     }
     const Texture2D frame = impl_->drawer->take_capture();
-    return write_png_file(frame, path, error);
+    const PngWriteResult written = save_png(frame, path);
+    error = written.error;
+    return written.ok();
 }
 
 }  // namespace engine

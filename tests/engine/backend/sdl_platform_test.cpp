@@ -4,14 +4,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/app/screen.hpp"
 #include "engine/backend/sdl/font_ttf.hpp"
-#include "engine/backend/sdl/screenshot.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
@@ -240,30 +237,4 @@ TEST_F(HeadlessPlatform, LabelsAreDrawnInTheirRectWithTheInstalledFont) {
         }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
-}
-
-TEST(ScreenshotPng, WritesTheTopRowFirstAndReportsUnwritablePaths) {
-    Texture2D t(3, 2, {0, 0, 255, 255});
-    t.set_pixel32(0, 1, {255, 0, 0, 128});  // top left
-    const auto dir = std::filesystem::temp_directory_path() / ("jg_png_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "shot.png").string();
-    std::string error;
-    ASSERT_TRUE(write_png_file(t, path, error)) << error;
-
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str())) << img.message;
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(img));
-    ASSERT_TRUE(png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) << img.message;
-    EXPECT_EQ(img.width, 3u);
-    EXPECT_EQ(img.height, 2u);
-    EXPECT_EQ(std::vector<unsigned char>(buf.begin(), buf.begin() + 4), (std::vector<unsigned char>{255, 0, 0, 128}));
-    EXPECT_EQ(buf[4 * 3 + 2], 255);  // bottom row is blue
-
-    EXPECT_FALSE(write_png_file(t, (dir / "missing" / "shot.png").string(), error));
-    EXPECT_NE(error.find("missing"), std::string::npos) << error;
-    EXPECT_FALSE(write_png_file(Texture2D{}, path, error));
-    std::filesystem::remove_all(dir);
 }
