@@ -1,0 +1,194 @@
+// Runs the real player binary the way a user or a check script does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    bool exited = false;  // false: killed by a signal (a crash)
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PlayerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The player is built beside this test when the build folder is not named.
+        const char* bin = std::getenv("JG_BINARY_DIR");
+        const fs::path dir = bin && *bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
+        binary = (dir / "jigsaw-gallery").string();
+        ASSERT_TRUE(fs::exists(binary)) << binary;
+        tmp = fs::temp_directory_path() /
+              ("jg_player_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+    }
+    void TearDown() override { fs::remove_all(tmp); }
+
+    // `env` entries "NAME=value" replace or add a variable; "NAME" alone removes it.
+    Outcome run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        std::vector<std::string> vars;
+        auto overridden = [&](std::string_view entry) {
+            const std::string_view name = entry.substr(0, entry.find('='));
+            for (const std::string& e : env)
+                if (std::string_view(e).substr(0, e.find('=')) == name) return true;
+            return false;
+        };
+        for (char** e = environ; *e; ++e)
+            if (!overridden(*e)) vars.emplace_back(*e);
+        for (const std::string& e : env)
+            if (e.find('=') != std::string::npos) vars.push_back(e);
+        std::vector<char*> envp;
+        for (std::string& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        std::vector<std::string> argv_s{binary};
+        argv_s.insert(argv_s.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : argv_s) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const std::string out = (tmp / "stdout.txt").string(), err = (tmp / "stderr.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome o;
+        const int rc = posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&fa);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(rc);
+            return o;
+        }
+        int ws = 0;
+        waitpid(pid, &ws, 0);
+        o.exited = WIFEXITED(ws);
+        o.status = o.exited ? WEXITSTATUS(ws) : -1;
+        o.out = slurp(out);
+        o.err = slurp(err);
+        return o;
+    }
+
+    std::string path(const std::string& name) const { return (tmp / name).string(); }
+
+    std::string binary;
+    fs::path tmp;
+};
+
+struct Picture {
+    unsigned width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+bool read_png(const std::string& file, Picture& pic) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    pic.rgba.resize(PNG_IMAGE_SIZE(img));
+    pic.width = img.width;
+    pic.height = img.height;
+    return png_image_finish_read(&img, nullptr, pic.rgba.data(), 0, nullptr) != 0;
+}
+
+}  // namespace
+
+TEST_F(PlayerRun, HeadlessRunWritesTheLastFrameAsAPortraitPicture) {
+    const std::string shot = path("out.png"), data = path("data/nested");
+    const Outcome o = run({"--headless", "--frames", "5", "--screenshot", shot, "--data-dir", data});
+    ASSERT_TRUE(o.exited) << o.err;
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_TRUE(fs::is_empty(data)) << "the writability probe is left behind";
+
+    Picture pic;
+    ASSERT_TRUE(read_png(shot, pic)) << shot;
+    EXPECT_EQ(pic.width, 450u);
+    EXPECT_EQ(pic.height, 800u);
+    std::set<std::uint32_t> colours;
+    std::size_t see_through = 0;
+    for (std::size_t i = 0; i + 3 < pic.rgba.size(); i += 4) {
+        if (pic.rgba[i + 3] != 255) ++see_through;
+        colours.insert(static_cast<std::uint32_t>(pic.rgba[i] | pic.rgba[i + 1] << 8 | pic.rgba[i + 2] << 16));
+    }
+    EXPECT_EQ(see_through, 0u) << "a frame on screen is opaque";
+    EXPECT_GT(colours.size(), 8u) << "the frame is (nearly) one flat colour";
+}
+
+TEST_F(PlayerRun, HelpListsTheOptionsAndSucceeds) {
+    const Outcome o = run({"--help"});
+    EXPECT_EQ(o.status, 0);
+    for (const char* flag : {"Usage: jigsaw-gallery", "--data-dir DIR", "--offline", "--headless", "--frames N",
+                             "--screenshot FILE"})
+        EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(PlayerRun, BadInputEndsWithAMessageAndAFailureStatus) {
+    std::ofstream(path("a-file")) << "not a folder";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int status;
+        std::string message;
+    };
+    const std::string data = path("data");
+    const std::vector<Case> cases = {
+        {"unknown flag", {"--bogus"}, {}, 2, "unknown option '--bogus'"},
+        {"stray argument", {"play"}, {}, 2, "unexpected argument 'play'"},
+        {"frames without a value", {"--headless", "--frames"}, {}, 2, "--frames needs a value"},
+        {"frames followed by a flag", {"--headless", "--frames", "--offline"}, {}, 2, "--frames needs a value"},
+        {"frames not a number", {"--headless", "--frames", "five"}, {}, 2, "got 'five'"},
+        {"frames with trailing text", {"--headless", "--frames=5x"}, {}, 2, "got '5x'"},
+        {"zero frames", {"--headless", "--frames", "0"}, {}, 2, "whole number from 1"},
+        {"negative frames", {"--headless", "--frames", "-2"}, {}, 2, "got '-2'"},
+        {"screenshot without frames or headless", {"--screenshot", path("x.png")}, {}, 2, "--screenshot needs"},
+        {"data folder under a file", {"--headless", "--data-dir", path("a-file/data")}, {}, 1,
+         "Cannot create the data folder"},
+        {"data folder is a file", {"--headless", "--data-dir", path("a-file")}, {}, 1, "exists but is not a folder"},
+        {"missing font", {"--headless", "--data-dir", data, "--font", path("none.ttf")}, {}, 1, "font file not found"},
+        {"file that is no font", {"--headless", "--data-dir", data, "--font", path("a-file")}, {}, 1, "cannot open font"},
+        {"screenshot into a missing folder",
+         {"--headless", "--data-dir", data, "--screenshot", path("missing/out.png")}, {}, 1, "there is no folder"},
+        // A few frames, so a player that wrongly opens a window ends instead of hanging the test.
+        {"no display", {"--data-dir", data, "--frames", "3"}, {"SDL_VIDEODRIVER=x11", "DISPLAY", "WAYLAND_DISPLAY"}, 1,
+         "no display found; use --headless"},
+        {"only an invisible video driver", {"--data-dir", data, "--frames", "3"}, {"SDL_VIDEODRIVER=dummy"}, 1,
+         "use --headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = run(c.args, c.env);
+        ASSERT_TRUE(o.exited) << "crashed: " << o.err;
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_NE(o.err.find("jigsaw-gallery: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+    EXPECT_FALSE(fs::exists(path("x.png")));
+}
