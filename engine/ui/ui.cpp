@@ -232,6 +232,8 @@ SceneObject* find_handler_object(SceneObject* from) {
 
 Graphic* UiEventSystem::raycast(Vector2 p) const {
     auto canvases = engine_.scene().find_all_of_type<Canvas>();
+    // Drawn in ascending order, later ones on top at a tie: hit in the reverse.
+    std::reverse(canvases.begin(), canvases.end());
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sorting_order > b->sorting_order; });
     std::vector<Graphic*> graphics;

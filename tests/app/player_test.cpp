@@ -37,9 +37,8 @@ std::string slurp(const fs::path& p) {
 class PlayerRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The player is built beside this test when the build folder is not named.
-        const char* bin = std::getenv("JG_BINARY_DIR");
-        const fs::path dir = bin && *bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
+        // The player is built beside this test.
+        const fs::path dir = fs::path(JG_BINARY_DIR);
         binary = (dir / "jigsaw-gallery").string();
         ASSERT_TRUE(fs::exists(binary)) << binary;
         tmp = fs::temp_directory_path() /
