@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+// Sums of frame steps fall short of round durations (three 0.1 s frames < 0.3 s).
+constexpr float kTimeTolerance = 1e-5f;
+}  // namespace
+
 namespace detail {
 void log_task_failure(std::exception_ptr error, const Object* context) {
     try {
@@ -49,7 +54,7 @@ void AsyncSystem::on_phase(Phase phase) {
                 case Kind::NextFrame: ready = true; break;
                 case Kind::Delay:
                     w.elapsed += dt;
-                    ready = w.elapsed >= w.seconds;
+                    ready = w.elapsed >= w.seconds - kTimeTolerance;
                     break;
                 case Kind::Until: ready = !w.predicate || w.predicate(); break;
             }
@@ -126,7 +131,7 @@ void TimeoutController::tick(float dt) {
     if (!running_) return;
     if (Engine::has_current() && Engine::current().time().frame_count() == armed_frame_) return;
     remaining_ -= dt;
-    if (remaining_ <= 0) {
+    if (remaining_ <= kTimeTolerance) {
         running_ = false;
         fired_ = true;
         source_->cancel();

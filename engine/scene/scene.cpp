@@ -562,7 +562,7 @@ void Scene::run_routines(float scaled_time, float scaled_delta) {
             case Wait::NextFrame: go = true; break;
             case Wait::Seconds:
                 p.waited += scaled_delta;
-                go = p.waited >= p.seconds;
+                go = p.waited >= p.seconds - 1e-5f;  // frame sums fall short of round durations
                 break;
             case Wait::Until: go = !p.predicate || p.predicate(); break;
             default: break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/canvas.hpp"
@@ -119,7 +120,12 @@ void TweenSystem::advance(detail::TweenState& s, float dt) {
             if (before < s.start_delay + s.duration || s.duration <= 0)
                 s.apply(cycle_fraction(s, s.time_in_cycle - s.start_delay, s.cycle));
         }
-        if (s.time_in_cycle < cycle_len) break;  // this frame ends inside the cycle
+        // Sums of frame steps fall short of round durations.
+        if (cycle_len - s.time_in_cycle > 1e-5f) break;  // this frame ends inside the cycle
+        if (s.time_in_cycle < cycle_len) {
+            s.time_in_cycle = cycle_len;
+            s.apply(cycle_fraction(s, s.duration, s.cycle));
+        }
         // Cycle over.
         if (s.cycles >= 0 && s.cycle + 1 >= s.cycles) {
             finish_tween(s, true);
@@ -141,7 +147,14 @@ void TweenSystem::on_phase(Phase phase) {
     for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) {
         auto s = tweens_[i];
         if (s->done) continue;
-        advance(*s, dt);
+        try {
+            advance(*s, dt);
+        } catch (const std::exception& e) {
+            // A failing setter or callback ends its own tween only.
+            Log::exception(e);
+            s->killed = true;
+            finish_tween(*s, false);
+        }
     }
     std::erase_if(tweens_, [](const auto& s) { return s->done; });
 }

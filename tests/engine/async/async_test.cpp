@@ -169,3 +169,15 @@ TEST(TimeoutController, ArmResetAndFire) {
     EXPECT_TRUE(c.cancelled());
     EXPECT_TRUE(d.cancelled());
 }
+
+TEST(Async, ThreeTenthSecondFramesFinishAThreeTenthsDelay) {
+    testkit::Harness h(0.1f);
+    Trace t;
+    auto run = [&]() -> Task<> {
+        co_await delay(0.3f);
+        t.add("done", frame_now());
+    };
+    launch(run());
+    h.frames(3);
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"done@3"}));
+}
