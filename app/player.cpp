@@ -8,6 +8,7 @@
 #include "content/scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/engine.hpp"
+#include "engine/storage/preference_store.hpp"
 #include "engine/backend/sdl/font_ttf.hpp"
 #include "engine/backend/sdl/sdl_platform.hpp"
 #include "engine/core/log.hpp"
@@ -56,6 +57,7 @@ int run_headless(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
         ++done;
     }
     eng.notify_quit();
+    engine::PreferenceStore::instance().save();
     if (o.screenshot) {
         if (!platform.has_capture())
             throw StartError("the game quit after " + std::to_string(done) + " of " + std::to_string(frames) +
@@ -89,6 +91,8 @@ int run_windowed(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
             next = now;
     }
     eng.notify_quit();
+    engine::PreferenceStore::instance().save();
+    engine::PreferenceStore::instance().save();
     if (o.screenshot && platform.has_capture()) {
         std::string error;
         if (!platform.write_capture_png(*o.screenshot, error)) throw StartError(error);
@@ -99,7 +103,7 @@ int run_windowed(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
 }  // namespace
 
 int run(const Options& o) {
-    engine::Application::set_product_name(kProductName);
+    engine::Application::set_product_name(std::string(kProductName));
     engine::Application::set_offline(o.offline);
     if (o.headless)
         engine::Application::set_url_opener([](const std::string& url) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <string_view>
+
+#include "game/GameSettings.hpp"
 // The desktop player: prepares the data folder and the font, opens the platform, builds
 // the scene and runs the frame loop.
 #include <stdexcept>
@@ -14,7 +17,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr const char* kProductName = "Jigsaw Gallery";
+inline constexpr std::string_view kProductName = GameSettings::ProductName;
 inline constexpr int kDefaultFrameRate = 60;
 
 // Runs the player to the end; returns the exit status. Throws StartError.
