@@ -124,7 +124,11 @@ TEST_F(PlayerRun, HeadlessRunWritesTheLastFrameAsAPortraitPicture) {
     ASSERT_TRUE(o.exited) << o.err;
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(fs::is_directory(data));
-    EXPECT_TRUE(fs::is_empty(data)) << "the writability probe is left behind";
+    // Only the game's own files: the writability probe is gone.
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "preferences.json" || name == "save.json" || name == "analytics.jsonl") << name;
+    }
 
     Picture pic;
     ASSERT_TRUE(read_png(shot, pic)) << shot;
