@@ -308,6 +308,10 @@ TEST_F(StageRoot, EveryPossibleScatterPlaceKeepsThePieceInViewAndOffThePicture) 
                     EXPECT_LE(drawn.max().x, allowed.x_max() + 1e-4f);
                     EXPECT_GE(drawn.min().y, allowed.y - 1e-4f);
                     EXPECT_LE(drawn.max().y, cp::kBoardRect.y - 1e-4f) << "covers the picture";
+                    // The tutorial hand starts beside the tutorial piece's target.
+                    if (rec.transform->object().compare_tag("TutorialPiece")) {
+                        EXPECT_TRUE(cp::kViewRect.contains({x + 1.5f, y + 1.0f}));
+                    }
                 }
             rec.transform->set_position(home);
         }
