@@ -116,6 +116,7 @@ CancellationToken TimeoutController::timeout(float seconds) {
     }
     remaining_ = seconds;
     running_ = true;
+    armed_frame_ = Engine::has_current() ? Engine::current().time().frame_count() : 0;
     return source_->token();
 }
 
@@ -123,6 +124,7 @@ void TimeoutController::reset() { running_ = false; }
 
 void TimeoutController::tick(float dt) {
     if (!running_) return;
+    if (Engine::has_current() && Engine::current().time().frame_count() == armed_frame_) return;
     remaining_ -= dt;
     if (remaining_ <= 0) {
         running_ = false;

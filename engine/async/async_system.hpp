@@ -72,9 +72,11 @@ WaitAwaiter wait_until(std::function<bool()> predicate, CancellationToken token 
 WaitAwaiter wait_while(std::function<bool()> predicate, CancellationToken token = {});
 WaitAwaiter next_frame(CancellationToken token = {});
 
-// Counts scaled time in the async phase. Arming while its timer runs restarts that timer
-// and hands out the same token; arming after it fired makes a fresh timer and token;
-// reset stops the timer without cancelling the token.
+// Counts scaled time in the async phase, from the frame after the one it was armed in (as
+// waits are first tested then), so a timer armed early in a frame does not count that
+// frame's delta. Arming while its timer runs restarts that timer and hands out the same
+// token; arming after it fired makes a fresh timer and token; reset stops the timer
+// without cancelling the token.
 class TimeoutController {
 public:
     TimeoutController();
@@ -94,6 +96,7 @@ private:
     bool running_ = false;
     bool fired_ = false;
     bool registered_ = false;
+    std::uint64_t armed_frame_ = 0;
 };
 
 }  // namespace engine

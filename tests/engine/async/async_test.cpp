@@ -120,6 +120,32 @@ TEST(Async, ShuttingDownUnwindsPendingTasks) {
     EXPECT_EQ(t.lines.size(), 1u);
 }
 
+namespace {
+// Arms its controller in its update of one chosen frame, before the async phase runs.
+struct ArmsInUpdate : Component {
+    TimeoutController* controller = nullptr;
+    std::uint64_t arm_frame = 0;
+    float seconds = 0;
+    CancellationToken token;
+    void on_update() override {
+        if (frame_now() == arm_frame) token = controller->timeout(seconds);
+    }
+};
+}  // namespace
+
+TEST(TimeoutController, ArmedInAFrameCountsOnlyTheFramesAfterIt) {
+    testkit::Harness h(0.125f);
+    TimeoutController tc;
+    auto& arm = h.object("arm").add_component<ArmsInUpdate>();
+    arm.controller = &tc;
+    arm.arm_frame = 1;
+    arm.seconds = 0.25f;
+    h.frames(2);  // armed in frame 1; frame 2 is the first that counts
+    EXPECT_FALSE(arm.token.cancelled());
+    h.frame();
+    EXPECT_TRUE(arm.token.cancelled());
+}
+
 TEST(TimeoutController, ArmResetAndFire) {
     testkit::Harness h(0.125f);  // exact in binary, so sums are exact
     TimeoutController tc;
