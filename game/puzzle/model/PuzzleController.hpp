@@ -3,7 +3,9 @@
 // remaining counter and the held object, with the primitive operations on them.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -89,6 +91,10 @@ public:
     float timeToRotate = 0;
     float grabTime = 0;
 
+    // Source of the scatter's seed: the millisecond part (0..999) of the local clock.
+    // Empty means the real clock; tests put a fixed one here.
+    std::function<std::int32_t()> clockMillisecond;
+
     // ---- Piece list and tests
     void Prepare();
     void CalculateBounds();
@@ -113,6 +119,32 @@ public:
     // delayed call "TryToClampAllGroups".
     void TryToClampAllGroups();
 
+    // ---- Per-frame handling
+    // One frame of play: pick up, drag, turn and drop with the pointer in world space.
+    PuzzleState ProcessPuzzle(engine::Vector3 _pointerPosition, bool _dragInput, float _rotationDirection);
+    // The piece under the primary pointer in the frame it went down, else -1.
+    std::int32_t GetPointedPieceId() const;
+
+    // ---- Scatter and shuffle
+    // `_filterList` (none: every piece) is read afresh for each id, so the controller's own
+    // lists may be passed and grow during the walk.
+    void DecomposePuzzle(bool _allowForUnassembled, const std::vector<std::int32_t>* _filterList = nullptr);
+    void NonrandomPuzzle();
+    void ShufflePuzzle();
+    void ChangeHorizontalAreasSize(engine::Vector3 _horizontalAreasSize);
+    void ReturnCurrentPiece(float _movementTime);
+    void ReturnAll(float _movementTime);
+
+    // ---- Saved progress (preference store)
+    void SaveProgress(const std::string& _saveKey) const;
+    // Saved texts are outside input: entries that do not parse, or name no piece, are skipped.
+    void LoadProgress(const std::string& _saveKey);
+    void ResetProgress(const std::string& _saveKey);
+    void SetPiecesActive(bool isActive) const;
+
+    // The millisecond part (0..999) of the local clock now.
+    static std::int32_t LocalClockMillisecond();
+
     // The record of an id, or none when the id is outside the list.
     PuzzlePiece* PieceAt(std::int32_t id);
     const PuzzlePiece* PieceAt(std::int32_t id) const;
@@ -121,4 +153,13 @@ public:
 
 private:
     void RegisterInvokables();
+    // The scatter's random turn of one piece about the centre of its picture.
+    void TurnPieceRandomly(PuzzlePiece& piece);
+    // Sends a placed piece home in the root's frame, also when a join has just put it in a group.
+    void ReturnPieceToSolvedPlace(std::int32_t id, float time);
+    void StartGaugeTween();
+
+    // Whether the object held since the pick-up is a group; the group may be gone by the
+    // end of the drop that dissolves it.
+    bool _groupHeld = false;
 };
