@@ -111,7 +111,15 @@ engine::Task<> CameraController::ReturnCamera(bool resetZoom, bool animation) {
     engine::Transform* t = cameraTransform.get();
     if (!t) co_return;
     if (animation) {
-        co_await engine::tweens::move(*t, initialPosition, 0.9f).set_ease(engine::Ease::InOutSine);
+        auto arrived = std::make_shared<bool>(false);
+        // Built before the await: temporaries inside a co_await expression are best avoided.
+        engine::TweenHandle glide = engine::tweens::move(*t, initialPosition, 0.9f);
+        glide.set_ease(engine::Ease::InOutSine);
+        glide.on_complete([arrived] { *arrived = true; });
+        co_await glide;
+        // Stopped short (the camera went, or the engine is shutting down): the caller's
+        // sequence must not go on as if the camera were back.
+        if (!*arrived) throw engine::OperationCancelled{};
         if (!self->ptr) co_return;
     } else {
         t->set_position(initialPosition);

@@ -40,7 +40,8 @@ public:
     static constexpr engine::Vector3 kNoAnchor{0, 0, 1};
 
     // Back to the start position, in a 0.9 s glide when `animation` (scaled time), else at
-    // once; the size goes back too when `resetZoom`. Works while disabled.
+    // once; the size goes back too when `resetZoom`. Works while disabled. A glide stopped
+    // before its end ends the task with OperationCancelled.
     engine::Task<> ReturnCamera(bool resetZoom, bool animation);
     // Set-up again: the camera found before stays, the start pose is taken anew.
     void ReInit();

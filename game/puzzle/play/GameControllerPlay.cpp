@@ -245,8 +245,16 @@ engine::Task<> GameController::CompletePuzzle() {
         progress->RecordClearTime(elapsedTime);
         progress->IncrementCompleteStageIndex();
     }
-    if (cameraScript) {
-        co_await cameraScript->ReturnCamera(false, true);
+    if (CameraController* camera = cameraScript.get()) {
+        const engine::Ref<CameraController> glider(camera);
+        try {
+            co_await camera->ReturnCamera(false, true);
+        } catch (const engine::OperationCancelled&) {
+            // A camera that went away mid-glide has nothing left to move and the sequence
+            // goes on; a glide stopped with the camera still there is the engine shutting
+            // down, and the sequence ends with it.
+            if (glider) throw;
+        }
         // Gone during the glide: nothing of the sequence follows.
         if (!self->ptr) throw engine::OperationCancelled{};
     }
