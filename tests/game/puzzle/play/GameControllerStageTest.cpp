@@ -108,12 +108,15 @@ public:
 
         if (o.piecesLabel) piecesLabel = &h.object("PiecesLeft", &inGame.transform()).add_component<engine::RichText>();
         elapsedLabel = &h.object("Elapsed", &inGame.transform()).add_component<engine::RichText>();
+        hintWidget = &h.object("HintWidget", &inGame.transform());
+        hintLabel = &h.object("HintCount", &hintWidget->transform()).add_component<engine::Label>();
         if (o.clearEffect) effect = &h.object("StageClear").add_component<engine::ParticleEffect>();
         gc = &h.object("PlayController").add_component_with<GameController>([&](GameController& c) {
             c.findByTag = true;
             c.hintLimit = 3;
             c.piecesLeftUI = piecesLabel;
             c.elapsedTimeUI = elapsedLabel;
+            c.hintCounterUI = hintLabel;
             c.stageClearEffect = effect;
         });
         scene.end_load();
@@ -191,6 +194,8 @@ public:
     CameraController* cameraController = nullptr;
     engine::RichText* piecesLabel = nullptr;
     engine::RichText* elapsedLabel = nullptr;
+    engine::SceneObject* hintWidget = nullptr;
+    engine::Label* hintLabel = nullptr;
     engine::ParticleEffect* effect = nullptr;
     GameController* gc = nullptr;
     TestPuzzle puzzle;
@@ -229,6 +234,11 @@ TEST_F(StageTest, InitializeLeadsToInGameInTheNextPassAndTheEntryStartsAFreshSca
     EXPECT_EQ(prefs.get_int("Stage01_hints"), 3);
     EXPECT_FLOAT_EQ(prefs.get_float("Stage01_timer", 99), 0);
     EXPECT_EQ(s.gc->remainingHints, 3);
+    // The widget was set up from the hints left at the quit (none), the reset then showed
+    // the count again.
+    EXPECT_FALSE(s.hintWidget->active_self());
+    EXPECT_TRUE(s.hintLabel->object().active_self());
+    EXPECT_EQ(s.hintLabel->text, "3");
     EXPECT_FLOAT_EQ(s.h.time().time_scale(), 1);
     EXPECT_TRUE(engine::Application::cursor_confined());
     EXPECT_EQ(s.cam->transform().position(), (Vector3{0.5f, -3, -20}));
@@ -311,6 +321,27 @@ TEST_F(StageTest, ScriptedDragsPlaceEveryPieceAndTheCompletionFollowsItsTimeline
     int light = 0;
     for (const auto& p : s.services.haptics->pulses()) light += p.preset == engine::HapticPreset::LightImpact;
     EXPECT_EQ(light, 4);
+}
+
+TEST_F(StageTest, ADropThatCompletesThePuzzleAsTheCountDownRunsOutStillCompletes) {
+    s.gc->timer = 1000;
+    s.EnterStage();
+    for (int i = 0; i < 3; ++i) ASSERT_GE(s.PlaceOne(), 0);
+    int last = -1;
+    for (int id = 0; id < 4; ++id)
+        if (!s.puzzle.controller->pieces[static_cast<std::size_t>(id)].isEmbedded) last = id;
+    s.Press(s.PieceAt(last));
+    s.MoveMouse(s.puzzle.Solved(last));
+    s.h.frame();
+    s.in.release();
+    // The time runs out between the drop frame and the next one, in which the model
+    // reports the puzzle assembled.
+    s.gc->timerTime = s.h.time().time() + 1.5f * kDt;
+    s.h.frame();
+    EXPECT_FALSE(s.gc->gameFinished);
+    s.h.frame();
+    EXPECT_TRUE(s.HomeBlocked());
+    EXPECT_TRUE(s.h.run_until([&] { return s.gm->Equals(GameStatus::Result); }, 64 * 3));
 }
 
 TEST_F(StageTest, APressOnEmptySpacePansTheBoardAndNeverPicksAPiece) {
