@@ -459,3 +459,24 @@ TEST_F(StateFixture, SwitchingStartsOnlyANewPuzzleAndPreparesOnlyANewBackground)
     EXPECT_EQ(gc->background.get(), other.background);
     EXPECT_FLOAT_EQ(other.backgroundMaterial->color.a, 0.1f);
 }
+
+TEST_F(StateFixture, AdjustingTheBackgroundParentsItFirstAndScalesItToThePuzzleKeepingTheTurn) {
+    auto& loose = h.object("LoosePicture");
+    loose.transform().set_position({7, 7, 7});
+    auto& picture = loose.add_component<engine::SpriteRenderer>();
+    picture.sprite = play_test::SquareSprite(4);  // twice the 2 x 2 board
+    gc->background = &picture;
+    const engine::Quaternion turned = engine::Quaternion::euler(0, 0, 30);
+    puzzle.root->transform().set_rotation(turned);
+    gc->AdjustBackground();
+    engine::Transform& t = loose.transform();
+    EXPECT_EQ(t.parent(), &puzzle.root->transform());
+    EXPECT_EQ(t.sibling_index(), 0);
+    EXPECT_EQ(t.local_position(), (Vector3{0, 0, 0.2f}));
+    EXPECT_NEAR(t.local_scale().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(t.local_scale().y, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(t.local_scale().z, 1);
+    const engine::Quaternion after = puzzle.root->transform().local_rotation();
+    EXPECT_NEAR(after.z, turned.z, 1e-6f);
+    EXPECT_NEAR(after.w, turned.w, 1e-6f);
+}
