@@ -156,19 +156,24 @@ PuzzleState PuzzleController::ProcessPuzzle(Vector3 _pointerPosition, bool _drag
     if (enablePiecesGroups && !swapPuzzleMode) {
         PuzzlePieceGroup* group = _groupHeld ? currentGroup.get() : nullptr;
         const Transform* groupTransform = group ? &group->transform() : nullptr;
+        // Nothing moves while the candidates are gathered, so the dropped side's boxes are read once.
+        std::vector<engine::Bounds> dropped;
+        if (_groupHeld) {
+            if (group)
+                for (const PuzzlePiece* m : group->puzzlePieces) dropped.push_back(BoundsOf(*m));
+        } else {
+            dropped.push_back(BoundsOf(*held));
+        }
         for (const std::int32_t id : movedPieces) {
             if (id == currentPiece) continue;
             PuzzlePiece* candidate = PieceAt(id);
             if (!candidate || !candidate->transform) continue;
+            if (_groupHeld && candidate->transform->parent() == groupTransform) continue;
             // Sprites are flat and drops lie at ever new depths: only x and y tell a touch.
+            // A candidate stands here once for each member of a held group it touches.
             const engine::Bounds cb = BoundsOf(*candidate);
-            if (_groupHeld) {
-                if (!group || candidate->transform->parent() == groupTransform) continue;
-                for (const PuzzlePiece* m : group->puzzlePieces)
-                    if (BoundsOf(*m).intersects_xy(cb)) overlappedPieces.push_back(candidate);
-            } else if (BoundsOf(*held).intersects_xy(cb)) {
-                overlappedPieces.push_back(candidate);
-            }
+            for (const engine::Bounds& b : dropped)
+                if (b.intersects_xy(cb)) overlappedPieces.push_back(candidate);
         }
         bool joined = false;
         // Every candidate is tried, also after a join.
