@@ -25,6 +25,7 @@ struct AppState {
     bool offline = false;
     std::optional<NetworkReachability> reachability;
     bool quit = false;
+    bool cursor_confined = false;
 };
 AppState& st() {
     static AppState s;
@@ -116,6 +117,9 @@ void Application::set_offline(bool offline) { st().offline = offline; }
 void Application::override_reachability(const NetworkReachability* r) {
     st().reachability = r ? std::optional<NetworkReachability>(*r) : std::nullopt;
 }
+
+bool Application::cursor_confined() { return st().cursor_confined; }
+void Application::set_cursor_confined(bool confined) { st().cursor_confined = confined; }
 
 void Application::quit() { st().quit = true; }
 bool Application::quit_requested() { return st().quit; }

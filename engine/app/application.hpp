@@ -1,6 +1,6 @@
 #pragma once
 // Application services the game calls: product name, system language, opening a web
-// address, frame rate, audio volume, orientation, reachability.
+// address, frame rate, audio volume, orientation, reachability, cursor confinement.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +38,11 @@ public:
     static NetworkReachability internet_reachability();
     static void set_offline(bool offline);
     static void override_reachability(const NetworkReachability* r);  // tests; null clears
+
+    // Keeps the pointer inside the game window while on (off at start); the desktop
+    // backend reads it each frame and grabs or frees the mouse.
+    static bool cursor_confined();
+    static void set_cursor_confined(bool confined);
 
     // Build flag of development builds; never set in this game.
     static bool is_development() { return false; }
