@@ -14,7 +14,9 @@ Engine::~Engine() {
     // Pending tasks unwind first, then every component gets its destroy steps (so
     // subscriptions and tokens tied to them end), then the scene goes before the systems
     // its components may still reach.
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->on_shutdown();
+    // A task resumed by one system's shutdown may start work in another: a few rounds.
+    for (int round = 0; round < 4; ++round)
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->on_shutdown();
     scene_->destroy_all();
     scene_->run_destroys();
     scene_.reset();
