@@ -56,6 +56,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--autoplay") {
+            o.autoplay = true;
         } else if (name == "--data-dir") {
             o.data_dir = value;
         } else if (name == "--font") {
@@ -101,6 +103,8 @@ std::string usage() {
            std::to_string(kMaxFrames) +
            ")\n"
            "  --screenshot FILE  write the last frame to FILE as a PNG\n"
+           "  --autoplay         play the first launch by itself through the window's input:\n"
+           "                     agree, place every piece, stop on the result screen\n"
            "  -h, --help         show this help and exit\n"
            "\n"
            "Example: " +

@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> screenshot;
     bool offline = false;
     bool headless = false;
+    bool autoplay = false;
     bool help = false;
     int frames = 0;  // 0: until the window closes (headless: one frame)
 };

@@ -1,5 +1,7 @@
 #include "app/player.hpp"
 
+#include "app/autoplay.hpp"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -50,12 +52,18 @@ int run_headless(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
     const int frames = o.frames > 0 ? o.frames : 1;
     const float dt = 1.0f / static_cast<float>(kDefaultFrameRate);
     int done = 0;
+    std::unique_ptr<AutoPlayer> autoplay = o.autoplay ? std::make_unique<AutoPlayer>(platform) : nullptr;
     while (done < frames && !engine::Application::quit_requested()) {
+        if (autoplay) autoplay->before_frame();
         platform.pump_events();
-        if (o.screenshot && done == frames - 1) platform.capture_next_frame();
+        // Autoplay ends the run on the frame after the result screen has been shown a while.
+        const bool last = done == frames - 1 || (autoplay && autoplay->finished());
+        if (o.screenshot && last) platform.capture_next_frame();
         eng.step(dt);
         ++done;
+        if (autoplay && autoplay->finished()) break;
     }
+
     eng.notify_quit();
     engine::PreferenceStore::instance().save();
     if (o.screenshot) {
@@ -65,6 +73,8 @@ int run_headless(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
         std::string error;
         if (!platform.write_capture_png(*o.screenshot, error)) throw StartError(error);
     }
+    if (autoplay && !autoplay->finished())
+        throw StartError("autoplay did not reach the result screen within " + std::to_string(frames) + " frames");
     return 0;
 }
 
@@ -75,7 +85,12 @@ int run_windowed(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     int done = 0;
+    std::unique_ptr<AutoPlayer> autoplay = o.autoplay ? std::make_unique<AutoPlayer>(platform) : nullptr;
     while (!platform.close_requested() && !engine::Application::quit_requested() && (o.frames == 0 || done < o.frames)) {
+        if (autoplay) {
+            if (autoplay->finished()) break;
+            autoplay->before_frame();
+        }
         platform.pump_events();
         if (platform.close_requested()) break;
         const int fps = frame_rate();

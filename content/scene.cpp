@@ -1,56 +1,251 @@
-// DEMO SCENE: a stand-in until the game's real scene is built here. It only shows that
-// the player draws cameras, sprites at different depths and a canvas with an image, a
-// label and rich text with a link.
+// The one scene of the game: managers, the game camera, the play controller, the tutorial
+// hand, the stage-clear effect, the 40 stage puzzles, the three screens and the consent
+// popup. Screens are laid out on the 900 x 1600 design canvas.
 #include "content/scene.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
+#include <string>
 
+#include "content/art/paintings.hpp"
+#include "content/art/ui_art.hpp"
+#include "content/puzzles/stage_layout.hpp"
+#include "content/puzzles/stage_puzzles.hpp"
 #include "engine/app/engine.hpp"
-#include "engine/image/texture.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/ads/AnalyticsManager.hpp"
+#include "game/ads/SocialSDK.hpp"
+#include "game/consent/FitTextHeight.hpp"
+#include "game/consent/HyperLink.hpp"
+#include "game/consent/Popup.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/screens/FingerGuide.hpp"
+#include "game/flow/screens/InGameView.hpp"
+#include "game/flow/screens/SafeAreaAdjuster.hpp"
+#include "game/flow/screens/UIManager.hpp"
+#include "game/flow/stages/AchievementManager.hpp"
+#include "game/flow/stages/StageManager.hpp"
+#include "game/puzzle/play/CameraController.hpp"
+#include "game/puzzle/play/CameraControllerCommon.hpp"
+#include "game/puzzle/play/GameController.hpp"
 
 namespace content {
 
 namespace {
 
 using namespace engine;
+namespace art = content::art;
+namespace puzzles = content::puzzles;
 
-// A white rounded square with a soft edge, tinted by each renderer.
-std::shared_ptr<Texture2D> rounded_square(int size, float radius) {
-    auto tex = std::make_shared<Texture2D>(size, size);
-    tex->set_name("demo_rounded_square");
-    const float half = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Distance outside the rounded rectangle, in pixels (negative inside).
-            const float px = std::fabs(static_cast<float>(x) + 0.5f - half) - (half - radius);
-            const float py = std::fabs(static_cast<float>(y) + 0.5f - half) - (half - radius);
-            const float d = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) + std::min(std::max(px, py), 0.0f) - radius;
-            const float a = clamp01(0.5f - d);
-            // A little shading from the top so the squares read as tiles.
-            const float shade = 0.8f + 0.2f * static_cast<float>(y) / static_cast<float>(size);
-            tex->set_pixel(x, y, {shade, shade, shade, a});
-        }
-    tex->touch();
-    return tex;
+constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
+constexpr Color kAccent{0.95f, 0.55f, 0.2f, 1};
+constexpr Color kTitleBackdrop{0.98f, 0.95f, 0.89f, 1};
+constexpr Color kWorldBackdrop{0.86f, 0.9f, 0.93f, 1};
+
+std::shared_ptr<Sprite> sprite_of(std::shared_ptr<Texture2D> t, Vector2 pivot = {0.5f, 0.5f}) {
+    const Rect r{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+    return Sprite::create(std::move(t), r, pivot, 100.0f);
 }
 
-RectTransform& ui_object(Scene& scene, const char* name, Transform& parent, Vector2 anchor_min, Vector2 anchor_max,
-                         Vector2 position, Vector2 size) {
+SceneObject& ui(Scene& scene, const std::string& name, Transform& parent, Vector2 pos, Vector2 size,
+                Vector2 anchor = {0.5f, 0.5f}) {
     auto& o = scene.create_object(name, &parent);
-    return o.add_component_with<RectTransform>([&](RectTransform& rt) {
-        rt.anchor_min = anchor_min;
-        rt.anchor_max = anchor_max;
-        rt.anchored_position = position;
+    o.add_component_with<RectTransform>([&](RectTransform& rt) {
+        rt.anchor_min = rt.anchor_max = anchor;
+        rt.pivot = {0.5f, 0.5f};
+        rt.anchored_position = pos;
         rt.size_delta = size;
+    });
+    return o;
+}
+
+SceneObject& stretched(Scene& scene, const std::string& name, Transform& parent) {
+    auto& o = scene.create_object(name, &parent);
+    o.add_component_with<RectTransform>([](RectTransform& rt) { rt.stretch(); });
+    return o;
+}
+
+Image& image(SceneObject& o, std::shared_ptr<Texture2D> t, Color c = Color::white()) {
+    return o.add_component_with<Image>([&](Image& i) {
+        if (t) i.sprite = sprite_of(std::move(t));
+        i.color = c;
+    });
+}
+
+Label& label(SceneObject& o, const std::string& text, float size, Color c, bool bold = false) {
+    return o.add_component_with<Label>([&](Label& l) {
+        l.text = text;
+        l.font_size = size;
+        l.color = c;
+        l.bold = bold;
+    });
+}
+
+RichText& rich(SceneObject& o, const std::string& text, float size, Color c,
+               TextAlignment align = TextAlignment::Center) {
+    return o.add_component_with<RichText>([&](RichText& r) {
+        r.text = text;
+        r.font_size = size;
+        r.color = c;
+        r.alignment = align;
+    });
+}
+
+SceneObject& canvas(Scene& scene, const std::string& name, int order, bool enabled, Canvas** out) {
+    auto& o = scene.create_object(name);
+    Canvas& c = o.add_component_with<Canvas>([&](Canvas& cv) { cv.sorting_order = order; });
+    c.set_enabled(enabled);
+    o.add_component<RectTransform>();
+    if (out) *out = &c;
+    return o;
+}
+
+// A rounded button with a caption.
+SceneObject& button(Scene& scene, const std::string& name, Transform& parent, Vector2 pos, Vector2 size,
+                    const std::string& caption, Color colour) {
+    auto& o = ui(scene, name, parent, pos, size);
+    image(o, art::make_button(static_cast<int>(size.x), static_cast<int>(size.y), colour));
+    o.add_component<Button>();
+    o.add_component<CanvasGroup>();
+    auto& text = ui(scene, "Label", o.transform(), {0, 0}, size);
+    label(text, caption, size.y * 0.42f, Color::white(), true);
+    return o;
+}
+
+struct Screens {
+    Canvas* title = nullptr;
+    Canvas* in_game = nullptr;
+    Canvas* result = nullptr;
+    CanvasGroup* title_panel = nullptr;
+    CanvasGroup* home_group = nullptr;
+    Label* stage_number = nullptr;
+    RichText* pieces_left = nullptr;
+    RichText* elapsed = nullptr;
+};
+
+void build_title(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_picture) {
+    auto& root = canvas(scene, "StageSelectView", 0, false, &s.title);
+    auto& backdrop = stretched(scene, "Backdrop", root.transform());
+    image(backdrop, nullptr, kTitleBackdrop);
+    s.title_panel = &backdrop.add_component<CanvasGroup>();
+    auto& safe = stretched(scene, "SafeArea", backdrop.transform());
+    safe.add_component<SafeAreaAdjuster>();
+    auto& t = safe.transform();
+
+    label(ui(scene, "Title", t, {0, -140}, {860, 140}, {0.5f, 1}), "Jigsaw Gallery", 84, kInk, true);
+    auto& picture = ui(scene, "StagePicture", t, {0, 130}, {600, 600});
+    image(picture, nullptr).sprite = first_picture;
+    image(ui(scene, "PictureFrame", t, {0, 130}, {680, 680}), art::make_frame(art::FrameStyle::Empty, 600, 600, 40));
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1) * 130;
+        const float y = i == 1 ? -280.0f : -260.0f;
+        image(ui(scene, "Star" + std::to_string(i + 1), t, {x, y}, {110, 110}), art::make_empty_star(110, 110));
+    }
+    auto& prev = ui(scene, "PrevArrow", t, {-395, 130}, {90, 140});
+    image(prev, art::make_left_arrow(90, 140));
+    prev.add_component<Button>();
+    prev.add_component<CanvasGroup>();
+    auto& next = ui(scene, "NextArrow", t, {395, 130}, {90, 140});
+    image(next, art::make_right_arrow(90, 140));
+    next.add_component<Button>();
+    next.add_component<CanvasGroup>();
+    label(ui(scene, "StageLabel", t, {0, -400}, {600, 90}), "STAGE 1", 60, kInk, true);
+    button(scene, "PlayButton", t, {0, -560}, {440, 150}, "PLAY", kAccent);
+    auto& settings = ui(scene, "SettingsButton", t, {-80, -80}, {100, 100}, {1, 1});
+    image(settings, art::make_gear_icon(100, 100, kInk));
+    settings.add_component<Button>();
+    settings.add_component<CanvasGroup>();
+}
+
+void build_in_game(Scene& scene, Screens& s) {
+    auto& root = canvas(scene, "InGameView", 1, false, &s.in_game);
+    auto& safe = stretched(scene, "SafeArea", root.transform());
+    safe.add_component<SafeAreaAdjuster>();
+    auto& t = safe.transform();
+
+    auto& bar = ui(scene, "TopBar", t, {0, -75}, {0, 150}, {0.5f, 1});
+    bar.get_component<RectTransform>()->anchor_min = {0, 1};
+    bar.get_component<RectTransform>()->anchor_max = {1, 1};
+    image(bar, nullptr, {0.12f, 0.14f, 0.2f, 0.78f}).raycast_target = true;
+    auto& b = bar.transform();
+
+    label(ui(scene, "StageCaption", b, {-340, 28}, {180, 50}), "STAGE", 34, {1, 1, 1, 0.75f});
+    s.stage_number = &label(ui(scene, "StageNumber", b, {-340, -22}, {180, 64}), "1", 56, Color::white(), true);
+    s.pieces_left = &rich(ui(scene, "PiecesLeft", b, {-60, 0}, {280, 80}), "0/0", 56, Color::white());
+    s.elapsed = &rich(ui(scene, "ElapsedTime", b, {170, 0}, {220, 80}), "00:00", 52, Color::white());
+    auto& home = ui(scene, "HomeButton", b, {360, 0}, {110, 110});
+    image(home, art::make_home_icon(110, 110));
+    home.add_component<Button>();
+    s.home_group = &home.add_component<CanvasGroup>();
+
+    auto& track = ui(scene, "GaugeTrack", t, {0, -162}, {0, 18}, {0.5f, 1});
+    track.get_component<RectTransform>()->anchor_min = {0, 1};
+    track.get_component<RectTransform>()->anchor_max = {1, 1};
+    image(track, nullptr, {0.12f, 0.14f, 0.2f, 0.35f}).raycast_target = false;
+    auto& gauge = stretched(scene, "PieceGauge", track.transform());
+    gauge.set_tag("PieceGauge");
+    Image& g = image(gauge, nullptr, kAccent);
+    g.filled = true;
+    g.fill_method = ImageFill::Horizontal;
+    g.raycast_target = false;
+    g.set_fill_amount(0);
+}
+
+void build_result(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_picture) {
+    auto& root = canvas(scene, "ResultView", 2, false, &s.result);
+    auto& dim = stretched(scene, "Dim", root.transform());
+    image(dim, nullptr, {0.05f, 0.06f, 0.1f, 0.55f});
+    auto& safe = stretched(scene, "SafeArea", root.transform());
+    safe.add_component<SafeAreaAdjuster>();
+    auto& t = safe.transform();
+    label(ui(scene, "Clear", t, {0, -250}, {800, 140}, {0.5f, 1}), "STAGE CLEAR!", 80, Color::white(), true);
+    auto& picture = ui(scene, "ResultPicture", t, {0, 90}, {600, 600});
+    image(picture, nullptr).sprite = first_picture;
+    image(ui(scene, "ResultFrame", t, {0, 90}, {680, 680}), art::make_frame(art::FrameStyle::Gold, 600, 600, 40));
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1) * 130;
+        const float y = i == 1 ? -320.0f : -300.0f;
+        image(ui(scene, "ResultStar" + std::to_string(i + 1), t, {x, y}, {110, 110}), art::make_filled_star(110, 110));
+    }
+    button(scene, "NextButton", t, {0, -520}, {440, 150}, "NEXT", kAccent);
+}
+
+void build_popup(Scene& scene) {
+    Canvas* view = nullptr;
+    auto& root = canvas(scene, "PrivacyPolicyView", 10, false, &view);
+    auto& overlay = stretched(scene, "Background", root.transform());
+    Image& background = image(overlay, nullptr, {0.05f, 0.06f, 0.1f, 0.6f});
+    auto& panel = ui(scene, "Panel", root.transform(), {0, 0}, {800, 980});
+    image(panel, art::make_panel(800, 980)).raycast_target = false;
+    CanvasGroup& group = panel.add_component<CanvasGroup>();
+    auto& p = panel.transform();
+
+    auto& main = ui(scene, "MainText", p, {0, 250}, {680, 380});
+    RichText& main_text = rich(main, "", 38, kInk, TextAlignment::Left);
+    main_text.raycast_target = true;
+    main.add_component<HyperLink>();
+    RichText& sub_text = rich(ui(scene, "SubText", p, {0, -150}, {680, 110}), "", 32, kInk);
+    auto& agree = ui(scene, "NextButton", p, {0, -370}, {440, 140});
+    image(agree, art::make_button(440, 140, kAccent));
+    Button& agree_button = agree.add_component<Button>();
+    RichText& agree_label = rich(ui(scene, "Label", agree.transform(), {0, 0}, {440, 140}), "", 46, Color::white());
+
+    auto& holder = scene.create_object("Popup");
+    holder.add_component_with<PrivacyAgreement::Popup>([&](PrivacyAgreement::Popup& popup) {
+        popup.background = &background;
+        popup.canvasGroup = &group;
+        popup.mainText = &main_text;
+        popup.subText = &sub_text;
+        popup.nextButtonLabel = &agree_label;
+        popup.nextButton = &agree_button;
+        popup.privacyPolicyView = view;
     });
 }
 
@@ -60,73 +255,83 @@ void build_game_scene(Engine& engine) {
     Scene& scene = engine.scene();
     scene.begin_load();
 
-    auto& cam_obj = scene.create_object("Main Camera");
-    cam_obj.set_tag(Camera::kMainCameraTag);
-    cam_obj.transform().set_position({0, 0, -10});
-    cam_obj.add_component_with<Camera>([](Camera& c) {
+    // World: camera, stage puzzles, tutorial hand, clear effect.
+    auto& camera_object = scene.create_object("Main Camera");
+    camera_object.set_tag(Camera::kMainCameraTag);
+    camera_object.transform().set_position(puzzles::kCameraPosition);
+    Camera& camera = camera_object.add_component_with<Camera>([](Camera& c) {
         c.orthographic = true;
-        c.orthographic_size = 8;
+        c.orthographic_size = puzzles::kCameraOrthographicSize;
+        c.background_color = kWorldBackdrop;
         c.clear_flags = CameraClearFlags::SolidColor;
-        c.background_color = {0.13f, 0.15f, 0.21f, 1};
+        c.far_clip_plane = 1000;
     });
+    CameraController& camera_script = camera_object.add_component<CameraController>();
+    camera_object.add_component<Project::Scripts::Tools::Common::CameraControllerCommon>();
 
-    // Three overlapping tiles: the farther one (larger z) is drawn first.
-    const auto tile = Sprite::create(rounded_square(128, 24), {0, 0, 128, 128}, {0.5f, 0.5f}, 32);
-    struct Tile {
-        const char* name;
-        Vector3 position;
-        float angle;
-        Color color;
-    };
-    const Tile tiles[] = {
-        {"Far Tile", {-1.6f, 1.2f, 2}, 0, {0.91f, 0.36f, 0.33f, 1}},
-        {"Middle Tile", {0, 0, 1}, 12, {0.98f, 0.78f, 0.30f, 1}},
-        {"Near Tile", {1.6f, -1.2f, 0}, -10, {0.32f, 0.70f, 0.86f, 0.9f}},
-    };
-    for (const Tile& t : tiles) {
-        auto& o = scene.create_object(t.name);
-        o.transform().set_position(t.position);
-        o.transform().set_local_euler_angles({0, 0, t.angle});
-        o.add_component_with<SpriteRenderer>([&](SpriteRenderer& r) {
-            r.sprite = tile;
-            r.color = t.color;
-        });
-    }
+    const puzzles::StageLayout layout;
+    const puzzles::StagePaintings paintings = puzzles::draw_stage_paintings(layout);
+    SceneObject& stage_root = puzzles::build_stage_root(scene, layout, paintings);
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    for (int id = 1; id <= art::kPaintingCount; ++id) pictures.push_back(sprite_of(paintings.of(id)));
 
-    auto& canvas_obj = scene.create_object("Canvas");
-    canvas_obj.add_component<RectTransform>();
-    canvas_obj.add_component_with<Canvas>([](Canvas& c) { c.reference_resolution = {900, 1600}; });
-    Transform& root = canvas_obj.transform();
-
-    // Title bar along the top.
-    auto& bar = ui_object(scene, "Title Bar", root, {0, 1}, {1, 1}, {0, -110}, {0, 220});
-    bar.object().add_component_with<Image>([](Image& i) { i.color = {0.08f, 0.09f, 0.13f, 0.85f}; });
-    auto& title = ui_object(scene, "Title", bar.transform(), {0, 0}, {1, 1}, {0, -20}, {-40, -40});
-    title.object().add_component_with<Label>([](Label& l) {
-        l.text = "Jigsaw Gallery";
-        l.font_size = 84;
-        l.bold = true;
-        l.color = {0.96f, 0.86f, 0.55f, 1};
+    auto& hand = scene.create_object("TutorialHand");
+    hand.transform().set_position({puzzles::kBoardCenter.x, puzzles::kBoardCenter.y, -10});
+    const Vector2 tip = art::tutorial_hand_fingertip(128, 160);
+    hand.add_component_with<SpriteRenderer>([&](SpriteRenderer& r) {
+        r.sprite = sprite_of(art::make_tutorial_hand(128, 160), {tip.x / 128.0f, tip.y / 160.0f});
+        r.color = Color::clear();  // invisible until the fade-in
+        r.sorting_order = 10;
     });
+    hand.add_component<FingerGuide>();
 
-    // A half-full gauge under the tiles.
-    auto& gauge_back = ui_object(scene, "Gauge Back", root, {0.5f, 0}, {0.5f, 0}, {0, 420}, {600, 36});
-    gauge_back.object().add_component_with<Image>([](Image& i) { i.color = {1, 1, 1, 0.15f}; });
-    auto& gauge = ui_object(scene, "Gauge", gauge_back.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    gauge.object().add_component_with<Image>([](Image& i) {
-        i.color = {0.45f, 0.85f, 0.50f, 1};
-        i.filled = true;
-        i.fill_method = ImageFill::Horizontal;
-        i.set_fill_amount(0.5f);
+    auto& effect_object = scene.create_object("StageClearEffect");
+    effect_object.transform().set_position({puzzles::kBoardCenter.x, puzzles::kBoardCenter.y, -50});
+    ParticleEffect& effect = effect_object.add_component_with<ParticleEffect>([](ParticleEffect& e) {
+        e.particle_count = 90;
+        e.start_speed = 6;
+        e.start_color = {1.0f, 0.82f, 0.3f, 1};
+        e.end_color = {1.0f, 0.45f, 0.55f, 0};
+        e.start_size = 0.32f;
+        e.lifetime = 1.6f;
     });
+    effect_object.set_active(false);
 
-    auto& note = ui_object(scene, "Note", root, {0, 0}, {1, 0}, {0, 240}, {-120, 200});
-    note.object().add_component_with<RichText>([](RichText& t) {
-        t.text = "A demo scene of the player.\n<b>Drag</b> pieces with one finger, or read "
-                 "<link=\"about\"><color=#7fd0ff><u>about the gallery</u></color></link>.";
-        t.font_size = 38;
-        t.alignment = TextAlignment::Center;
-        t.color = {0.92f, 0.93f, 0.96f, 1};
+    // Screens and the popup.
+    Screens screens;
+    build_title(scene, screens, pictures.front());
+    build_in_game(scene, screens);
+    build_result(scene, screens, pictures.front());
+    build_popup(scene);
+
+    // Managers.
+    auto& managers = scene.create_object("Managers");
+    managers.add_component<GameManager>();
+    managers.add_component_with<StageManager>([&](StageManager& m) {
+        m.stageTransform = &stage_root.transform();
+        m.completePuzzleSprite = pictures;
+    });
+    managers.add_component<AchievementManager>();
+    managers.add_component_with<UIManager>([&](UIManager& m) {
+        m.stageSelectView = screens.title;
+        m.inGameView = screens.in_game;
+        m.resultView = screens.result;
+        m.titlePanelCanvasGroup = screens.title_panel;
+        m.inGameBackButton = screens.home_group;
+    });
+    managers.add_component<AnalyticsManager>();
+    managers.add_component<SocialSDK>();
+    screens.in_game->object().add_component_with<InGameView>(
+        [&](InGameView& v) { v.stageNumberTMP = screens.stage_number; });
+
+    auto& play = scene.create_object("GameController");
+    play.add_component_with<GameController>([&](GameController& g) {
+        g.gameCamera = &camera;
+        g.findByTag = true;
+        g.piecesLeftUI = screens.pieces_left;
+        g.elapsedTimeUI = screens.elapsed;
+        g.stageClearEffect = &effect;
+        g.cameraScript = &camera_script;
     });
 
     scene.end_load();

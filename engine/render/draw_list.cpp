@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.hpp"
 
+#include "engine/render/particle_effect.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,11 +94,32 @@ bool project_sprite(const Camera& cam, const SpriteRenderer& r, const Rect& view
     return true;
 }
 
-void add_camera(const Camera& cam, const std::vector<SpriteRenderer*>& renderers, DrawList& list) {
+void add_particles(const Camera& cam, const std::vector<ParticleEffect*>& effects, const Rect& view, DrawList& list) {
+    if (!cam.orthographic || cam.orthographic_size <= 0) return;
+    const float px_per_unit = view.height / (2 * cam.orthographic_size);
+    for (const ParticleEffect* e : effects)
+        for (const ParticleEffect::Particle& p : e->particles()) {
+            const Vector3 c = cam.world_to_screen_point(p.position);
+            const float h = p.size * px_per_unit * 0.5f;
+            QuadCommand q;
+            q.source = e;
+            q.corners = {Vector2{c.x - h, c.y - h}, Vector2{c.x + h, c.y - h}, Vector2{c.x + h, c.y + h},
+                         Vector2{c.x - h, c.y + h}};
+            q.uvs = {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
+            q.tint = p.color;
+            q.clip = view;
+            list.commands.emplace_back(std::move(q));
+        }
+}
+
+void add_camera(const Camera& cam, const std::vector<SpriteRenderer*>& renderers,
+                const std::vector<ParticleEffect*>& effects, DrawList& list) {
     const Rect view = cam.pixel_rect();
     if (view.width <= 0 || view.height <= 0) return;
     if (cam.clear_flags == CameraClearFlags::SolidColor || cam.clear_flags == CameraClearFlags::Skybox)
         list.commands.emplace_back(ClearCommand{&cam, view, cam.background_color});
+    // Objects have no layers: a camera that culls everything draws only its clear.
+    if (cam.culling_mask == 0) return;
 
     std::vector<SpriteItem> items;
     for (const SpriteRenderer* r : renderers) {
@@ -109,6 +132,7 @@ void add_camera(const Camera& cam, const std::vector<SpriteRenderer*>& renderers
         return a.renderer->sorting_order < b.renderer->sorting_order;
     });
     for (SpriteItem& item : items) list.commands.emplace_back(std::move(item.quad));
+    add_particles(cam, effects, view, list);
 }
 
 // ---------------------------------------------------------------- UI
@@ -259,7 +283,10 @@ DrawList build_draw_list(const Scene& scene) {
     std::vector<SpriteRenderer*> renderers;
     for (SpriteRenderer* r : scene.find_all_of_type<SpriteRenderer>())
         if (r->is_active_and_enabled() && r->sprite && r->sprite->texture()) renderers.push_back(r);
-    for (const Camera* cam : cameras) add_camera(*cam, renderers, list);
+    std::vector<ParticleEffect*> effects;
+    for (ParticleEffect* e : scene.find_all_of_type<ParticleEffect>())
+        if (e->is_active_and_enabled() && e->is_playing()) effects.push_back(e);
+    for (const Camera* cam : cameras) add_camera(*cam, renderers, effects, list);
 
     std::vector<Canvas*> canvases;
     for (Canvas* c : scene.find_all_of_type<Canvas>())

@@ -195,3 +195,26 @@ TEST_F(PlayerRun, BadInputEndsWithAMessageAndAFailureStatus) {
     }
     EXPECT_FALSE(fs::exists(path("x.png")));
 }
+
+TEST_F(PlayerRun, AutoplayPlaysTheFirstLaunchToTheResultScreenThroughTheWindowInput) {
+    const std::string shot = path("result.png"), data = path("data");
+    const Outcome first = run({"--headless", "--autoplay", "--frames", "4000", "--screenshot", shot, "--data-dir", data});
+    ASSERT_TRUE(first.exited) << first.err;
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("autoplay: pressed the agree button"), std::string::npos);
+    EXPECT_NE(first.err.find("Start STAGE 1"), std::string::npos);
+    EXPECT_NE(first.err.find("autoplay: reached the result screen after placing 3 pieces"), std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("Finish STAGE 1, Score: "), std::string::npos);
+    Picture pic;
+    ASSERT_TRUE(read_png(shot, pic)) << shot;
+
+    // The agreement, the tutorial flag and the progress were kept: a relaunch skips the popup.
+    const std::string save = slurp(fs::path(data) / "save.json");
+    EXPECT_NE(save.find("\"IsTutorialCompleted\": true"), std::string::npos) << save;
+    EXPECT_NE(save.find("\"_completeLatestStageNumber\": 1"), std::string::npos) << save;
+    const Outcome second = run({"--headless", "--autoplay", "--frames", "120", "--data-dir", data});
+    ASSERT_TRUE(second.exited);
+    EXPECT_EQ(second.err.find("autoplay: pressed the agree button"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("Start STAGE"), std::string::npos) << second.err;
+}

@@ -124,6 +124,37 @@ void SdlPlatform::set_pause(bool paused) {
     engine_.notify_pause(paused);
 }
 
+void SdlPlatform::push_mouse(MouseAction action, Vector2 engine_point) {
+    int out_w = 1, out_h = 1;
+    SDL_GetRendererOutputSize(impl_->renderer, &out_w, &out_h);
+    int win_w = out_w, win_h = out_h;
+    if (impl_->window) SDL_GetWindowSize(impl_->window, &win_w, &win_h);
+    const float kx = out_w > 0 ? static_cast<float>(win_w) / static_cast<float>(out_w) : 1.0f;
+    const float ky = out_h > 0 ? static_cast<float>(win_h) / static_cast<float>(out_h) : 1.0f;
+    const int x = static_cast<int>(engine_point.x * kx);
+    const int y = static_cast<int>((static_cast<float>(out_h) - engine_point.y) * ky);
+    SDL_Event e{};
+    const Uint32 window_id = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+    if (action == MouseAction::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = window_id;
+        e.motion.which = 0;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = action == MouseAction::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window_id;
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == MouseAction::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+}
+
 void SdlPlatform::pump_events() {
     // Events go to the source only while it is still the input's (a test or tool may swap it).
     EventInputSource* events =

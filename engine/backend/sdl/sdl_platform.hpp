@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/engine.hpp"
+#include "engine/core/math.hpp"
 #include "engine/image/texture.hpp"
 
 namespace engine {
@@ -60,6 +61,11 @@ public:
     // "software", "opengl", ... as SDL names the renderer in use.
     const std::string& renderer_name() const { return renderer_name_; }
     bool headless() const { return options_.headless; }
+
+    // Queues a mouse event as the window system would send it (engine pixels, origin at the
+    // bottom left); the next pump_events hands it on like any other.
+    enum class MouseAction { Move, Down, Up };
+    void push_mouse(MouseAction action, Vector2 engine_point);
 
 private:
     struct Impl;
