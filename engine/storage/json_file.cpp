@@ -21,7 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string in_quotes(const fs::path& p) { return "\"" + p.string() + "\""; }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) about "literal" + string.
+std::string in_quotes(const fs::path& p) {
+    std::string s(1, '"');
+    s.append(p.string());
+    s.push_back('"');
+    return s;
+}
 std::string errno_text(int err) { return std::strerror(err); }
 
 bool write_all(int fd, std::string_view bytes, int& err) {
@@ -80,7 +86,9 @@ ReadStatus read_whole_file(const fs::path& file, std::string& out, std::string& 
 
 FileWriteResult write_file_atomically(const fs::path& target, std::string_view bytes) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name(1, '.');
+    name.append(target.filename().string()).append(".tmp-XXXXXX");
+    std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         const int err = errno;
