@@ -1,5 +1,7 @@
 #include "engine/storage/preference_store.hpp"
 
+#include "engine/storage/save_data.hpp"
+
 #include <limits>
 #include <optional>
 
@@ -12,21 +14,6 @@ namespace engine {
 namespace {
 
 constexpr StoreNames kNames{"preference file", "preferences"};
-
-std::optional<std::int32_t> int32_from_json(const nlohmann::json& j) {
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            return static_cast<std::int32_t>(v);
-        return std::nullopt;
-    }
-    if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
-            return static_cast<std::int32_t>(v);
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -51,7 +38,7 @@ void PreferenceStore::open(std::filesystem::path file) {
     JsonFileLoad loaded = load_json_object_file(file_, kNames);
     locked_ = loaded.state == JsonFileState::Unreadable;
     for (const auto& [key, j] : loaded.object.items()) {
-        if (auto i = int32_from_json(j)) {
+        if (auto i = detail::decode_int32(j)) {
             values_.emplace(key, *i);
         } else if (auto f = float_from_json(j)) {
             values_.emplace(key, *f);
