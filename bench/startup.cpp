@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "content/puzzles/stage_puzzles.hpp"
+#include "content/scene.hpp"
+#include "engine/app/engine.hpp"
+#include "engine/storage/temporary_data_folder.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace cp = content::puzzles;
@@ -124,5 +127,26 @@ void BM_BuildOneStage(benchmark::State& state) {
 BENCHMARK(BM_BuildOneStage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// What a player waits for: the whole scene (paintings, puzzles, UI art, managers) and the
+// first frame (every before-first-frame step, the draw list), without a window.
+void BM_WholeSceneAndFirstFrame(benchmark::State& state) {
+    engine::TemporaryDataFolder data;
+    double scene_ms = 0, frame_ms = 0;
+    for (auto _ : state) {
+        engine::Engine eng;
+        const auto t0 = std::chrono::steady_clock::now();
+        content::build_game_scene(eng);
+        const auto t1 = std::chrono::steady_clock::now();
+        eng.step(1.0f / 60.0f);
+        const auto t2 = std::chrono::steady_clock::now();
+        scene_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        frame_ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["scene_ms"] = scene_ms / n;
+    state.counters["first_frame_ms"] = frame_ms / n;
+}
+BENCHMARK(BM_WholeSceneAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
