@@ -10,6 +10,7 @@
 #include "content/scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/engine.hpp"
+#include "engine/app/scene_loader.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/backend/sdl/font_ttf.hpp"
 #include "engine/backend/sdl/sdl_platform.hpp"
@@ -156,6 +157,8 @@ int run(const Options& o) {
     }
     // Made now so pointer presses reach the UI from the first frame, whoever asks for it later.
     eng.system<engine::UiEventSystem>();
+    // The game has one scene, index 0; a level load builds it afresh.
+    eng.system<engine::SceneLoader>().register_scene(0, [&eng](engine::Scene&) { content::build_game_scene(eng); });
     content::build_game_scene(eng);
     return o.headless ? run_headless(eng, *platform, o) : run_windowed(eng, *platform, o);
 }

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_platform.hpp"
 
+#include "engine/app/application.hpp"
+
 #include <SDL.h>
 
 #include <string_view>
@@ -156,6 +158,11 @@ void SdlPlatform::push_mouse(MouseAction action, Vector2 engine_point) {
 }
 
 void SdlPlatform::pump_events() {
+    // The game confines the cursor to the window while a stage is played.
+    if (impl_->window) {
+        const SDL_bool grab = Application::cursor_confined() && !paused_ ? SDL_TRUE : SDL_FALSE;
+        if (SDL_GetWindowGrab(impl_->window) != grab) SDL_SetWindowGrab(impl_->window, grab);
+    }
     // Events go to the source only while it is still the input's (a test or tool may swap it).
     EventInputSource* events =
         engine_.system<Input>().source() == impl_->events ? impl_->events : nullptr;
