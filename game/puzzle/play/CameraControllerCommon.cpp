@@ -21,7 +21,9 @@ void CameraControllerCommon::on_create() {
 }
 
 void CameraControllerCommon::on_update() {
-    if (kRunsInEditor) UpdateViewport();
+    // A desktop window changes shape like an editor's view; on a fixed screen the aspect
+    // never changes and this returns at once.
+    UpdateViewport();
 }
 
 void CameraControllerCommon::UpdateViewport() {

@@ -18,10 +18,9 @@ public:
     engine::Ref<engine::Camera> backgroundCamera;
 
     void on_create() override;
-    // Only inside an editor; on a device the viewport is set once, at creation.
+    // Fits again when the screen's shape has changed (a resized desktop window).
     void on_update() override;
 
-    static constexpr bool kRunsInEditor = false;
     static constexpr const char* kBackgroundCameraName = "BackgroundCamera";
 
 private:

@@ -358,10 +358,12 @@ TEST_P(ViewportTable, TheViewportFitsTheDesignAspectAndABackgroundCameraClearsTh
     EXPECT_FLOAT_EQ(bg.far_clip_plane, 100);
     EXPECT_EQ(bg.rect, (engine::Rect{0, 0, 1, 1}));
 
-    // On a device the viewport is set once.
+    // A window that changes shape is fitted again: a square one gets bars left and right.
     engine::screen().set_size(1000, 1000);
     h.frames(2);
-    EXPECT_NEAR(cam.rect.width, c.expected.width, 1e-5f);
+    EXPECT_NEAR(cam.rect.x, (1 - 0.5625f) / 2, 1e-5f);
+    EXPECT_NEAR(cam.rect.width, 0.5625f, 1e-5f);
+    EXPECT_NEAR(cam.rect.height, 1, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, ViewportTable,
