@@ -3,7 +3,7 @@
 //
 // Where several colliders are hit at the same distance (every collider that contains
 // the point of a point test), the nearest to the viewer comes first: the smallest world
-// z, then the later-created collider. So the piece drawn on top is the one picked.
+// z, then the later-created collider. So the shape drawn on top is the one picked.
 // Only enabled colliders on active objects count.
 #include <limits>
 #include <vector>

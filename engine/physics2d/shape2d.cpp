@@ -17,7 +17,7 @@ double cross(D2 a, D2 b) { return a.x * b.y - a.y * b.x; }
 double dot(D2 a, D2 b) { return a.x * b.x + a.y * b.y; }
 
 // Tolerance for "on the outline", scaled to the size of the coordinates so that the
-// rounding of a world transform does not open gaps along shared piece edges.
+// rounding of a world transform does not open gaps along edges two outlines share.
 double tolerance(const std::vector<Path>& paths, D2 p) {
     double m = std::max(std::fabs(p.x), std::fabs(p.y));
     for (const Path& path : paths)

@@ -158,7 +158,7 @@ void SdlPlatform::push_mouse(MouseAction action, Vector2 engine_point) {
 }
 
 void SdlPlatform::pump_events() {
-    // The game confines the cursor to the window while a stage is played.
+    // Confine the cursor to the window while the game asks for it (and it has focus).
     if (impl_->window) {
         const SDL_bool grab = Application::cursor_confined() && !paused_ ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetWindowGrab(impl_->window) != grab) SDL_SetWindowGrab(impl_->window, grab);
