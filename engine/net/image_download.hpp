@@ -1,0 +1,84 @@
+#pragma once
+// Image downloads: http, https and file addresses fetched on a worker thread and decoded
+// as PNG there; the result reaches the frame loop through Engine::post, so a request is only
+// ever read and finished on the main thread. Every failure ends as an error text on the
+// request (and a warning line), never as a crash: addresses and bytes come from outside.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/image/texture.hpp"
+
+namespace engine {
+
+struct DownloadOptions {
+    // Bodies larger than this are cut off and refused.
+    std::uint64_t max_bytes = 32ull * 1024ull * 1024ull;
+    // Width x height above this is refused before the pixels are allocated.
+    std::uint64_t max_pixels = kMaxTexturePixels;
+    // Whole transfer, and the connection alone.
+    long timeout_ms = 30000;
+    long connect_timeout_ms = 10000;
+    // Redirects followed at most (only ever to http or https).
+    long max_redirects = 5;
+    // Write a warning line for a failed request; callers that report failures themselves
+    // turn it off.
+    bool log_failures = true;
+};
+
+// Empty when `url` names an allowed scheme (http, https, file), else why it is refused.
+std::string check_download_address(std::string_view url);
+
+// What a finished fetch produced: the bytes, or an error text.
+struct FetchResult {
+    std::vector<std::uint8_t> body;
+    long http_status = 0;  // 0 for file addresses
+    std::string error;     // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// The picture, or an error text.
+struct ImageResult {
+    std::shared_ptr<Texture2D> texture;
+    std::string error;
+    bool ok() const { return texture != nullptr; }
+};
+
+// Blocking forms, usable on any thread; `cancel`, when given, aborts the transfer once set.
+FetchResult fetch_bytes(const std::string& url, const DownloadOptions& options = {},
+                        const std::atomic<bool>* cancel = nullptr);
+ImageResult fetch_image(const std::string& url, const DownloadOptions& options = {},
+                        const std::atomic<bool>* cancel = nullptr);
+// PNG only; the texture is named after the last segment of the address's path, without its
+// extension ("forest" for ".../forest.png?x=1").
+ImageResult decode_downloaded_image(std::span<const std::uint8_t> bytes, std::string_view url,
+                                    std::uint64_t max_pixels = kMaxTexturePixels);
+
+// A download in flight. Read it on the main thread; it changes only in the frame loop.
+class ImageRequest {
+public:
+    explicit ImageRequest(std::string url) : url_(std::move(url)) {}
+    const std::string& url() const { return url_; }
+    bool done() const { return done_; }
+    bool ok() const { return done_ && result_.ok(); }
+    const std::string& error() const { return result_.error; }
+    const std::shared_ptr<Texture2D>& texture() const { return result_.texture; }
+
+    // Called once by the frame loop when the worker has finished.
+    void finish(ImageResult result);
+
+private:
+    std::string url_;
+    bool done_ = false;
+    ImageResult result_;
+};
+
+// Starts a download on a worker thread of the current engine's NetSystem and returns at once.
+// A refused address, or no engine running, gives a request that is already done with the error.
+std::shared_ptr<ImageRequest> request_image(std::string url, const DownloadOptions& options = {});
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/net/image_download.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/image/png.hpp"
+#include "engine/net/net_system.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/harness.hpp"
+
+namespace {
+
+using engine::DownloadOptions;
+
+class DownloadFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Texture2D picture(6, 4, {10, 20, 30, 255});
+        picture.set_pixel32(0, 0, {255, 0, 0, 255});
+        ASSERT_TRUE(engine::save_png(picture, folder / "forest.png"));
+        std::ofstream(folder / "notes.txt") << "this is text, not a picture";
+    }
+    std::string address(const std::string& name) const { return "file://" + (folder / name).string(); }
+
+    engine::TemporaryDataFolder folder;
+};
+
+TEST_F(DownloadFiles, PngFromAFileAddressIsDecodedAndNamedAfterTheFile) {
+    const engine::ImageResult r = engine::fetch_image(address("forest.png"));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.texture->width(), 6);
+    EXPECT_EQ(r.texture->height(), 4);
+    EXPECT_EQ(r.texture->name(), "forest");
+    const engine::Color32 c = r.texture->get_pixel32(0, 0);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+}
+
+struct FailureCase {
+    const char* label;
+    std::string file;  // file in the folder, or a whole address when it holds "://" or is empty
+    std::uint64_t max_bytes;
+    std::uint64_t max_pixels;
+    const char* error_part;
+};
+
+TEST_F(DownloadFiles, FailuresComeBackAsErrorTexts) {
+    const FailureCase cases[] = {
+        {"missing file", "absent.png", 1 << 20, 1 << 20, "absent.png"},
+        {"not a png", "notes.txt", 1 << 20, 1 << 20, "not a PNG"},
+        {"body over the size cap", "forest.png", 16, 1 << 20, "larger than 16 bytes"},
+        {"picture over the pixel cap", "forest.png", 1 << 20, 23, "could not be decoded"},
+        {"ftp refused", "ftp://example.com/a.png", 1 << 20, 1 << 20, "\"ftp\" is refused"},
+        {"scp refused", "scp://host/a.png", 1 << 20, 1 << 20, "\"scp\" is refused"},
+        {"no scheme", "/tmp/a.png", 1 << 20, 1 << 20, "no scheme"},
+        {"empty", "", 1 << 20, 1 << 20, "no scheme"},
+        {"control characters", "file:///tmp/a\n.png", 1 << 20, 1 << 20, "control characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DownloadOptions o;
+        o.max_bytes = c.max_bytes;
+        o.max_pixels = c.max_pixels;
+        const bool whole = c.file.empty() || c.file.find("://") != std::string::npos || c.file[0] == '/';
+        const engine::ImageResult r = engine::fetch_image(whole ? c.file : address(c.file), o);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.texture, nullptr);
+        EXPECT_NE(r.error.find(c.error_part), std::string::npos) << r.error;
+    }
+}
+
+TEST(DownloadAddress, OnlyWebAndFileSchemesPassInAnyCase) {
+    EXPECT_EQ(engine::check_download_address("http://example.com/a.png"), "");
+    EXPECT_EQ(engine::check_download_address("HTTPS://example.com/a.png"), "");
+    EXPECT_EQ(engine::check_download_address("file:///tmp/a.png"), "");
+    for (const char* refused : {"ftp://h/a.png", "dict://h/", "data://x", "javascript://x", "://x", "http:/x"})
+        EXPECT_NE(engine::check_download_address(refused), "") << refused;
+}
+
+TEST_F(DownloadFiles, RequestFinishesOnlyInTheFrameLoopWithThePicture) {
+    engine::testkit::Harness h;
+    auto request = engine::request_image(address("forest.png"));
+    // The worker may be done already, but the request changes only in a frame.
+    EXPECT_FALSE(request->done());
+    ASSERT_TRUE(h.run_until([&] { return request->done(); }, 600));
+    ASSERT_TRUE(request->ok()) << request->error();
+    EXPECT_EQ(request->texture()->width(), 6);
+    EXPECT_EQ(h.engine().system<engine::NetSystem>().running(), 0u);
+}
+
+TEST_F(DownloadFiles, FailedRequestLogsOneWarningUnlessTheCallerReportsItself) {
+    engine::testkit::Harness h;
+    {
+        engine::LogCapture log;
+        auto request = engine::request_image(address("absent.png"));
+        ASSERT_TRUE(h.run_until([&] { return request->done(); }, 600));
+        EXPECT_FALSE(request->ok());
+        EXPECT_FALSE(request->error().empty());
+        EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "absent.png"));
+    }
+    {
+        engine::LogCapture log;
+        DownloadOptions quiet;
+        quiet.log_failures = false;
+        auto request = engine::request_image(address("notes.txt"), quiet);
+        ASSERT_TRUE(h.run_until([&] { return request->done(); }, 600));
+        EXPECT_FALSE(request->ok());
+        EXPECT_TRUE(log.entries().empty());
+    }
+}
+
+TEST(DownloadRequest, RefusedSchemeIsDoneAtOnceWithoutAWorker) {
+    engine::testkit::Harness h;
+    engine::LogCapture log;
+    auto request = engine::request_image("ftp://example.com/a.png");
+    EXPECT_TRUE(request->done());
+    EXPECT_FALSE(request->ok());
+    EXPECT_NE(request->error().find("refused"), std::string::npos);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "ftp://example.com/a.png"));
+    EXPECT_EQ(h.engine().find_system<engine::NetSystem>(), nullptr);
+}
+
+class WaitsForPicture : public engine::Component {
+public:
+    std::string address;
+    std::shared_ptr<engine::ImageRequest> request;
+    int width = -1;
+    void on_start() override { start_routine(Load()); }
+    engine::Routine Load() {
+        request = engine::request_image(address);
+        co_await engine::WaitUntilTrue{[this] { return request->done(); }};
+        width = request->ok() ? request->texture()->width() : 0;
+    }
+};
+
+TEST_F(DownloadFiles, RoutineWaitsForTheRequest) {
+    engine::testkit::Harness h;
+    auto& waiter = h.object("Loader").add_component_with<WaitsForPicture>(
+        [&](WaitsForPicture& w) { w.address = address("forest.png"); });
+    ASSERT_TRUE(h.run_until([&] { return waiter.width >= 0; }, 600));
+    EXPECT_EQ(waiter.width, 6);
+}
+
+TEST_F(DownloadFiles, EngineGoingAwayWithRequestsInFlightIsClean) {
+    std::shared_ptr<engine::ImageRequest> request;
+    {
+        engine::testkit::Harness h;
+        request = engine::request_image(address("forest.png"));
+        for (int i = 0; i < 3; ++i) engine::request_image(address("absent.png"));
+    }
+    // Results that arrive after the engine went are dropped, never delivered to a dead loop.
+    EXPECT_FALSE(request->done());
+}
+
+}  // namespace
