@@ -72,6 +72,12 @@ void NetSystem::join_finished() {
     }
 }
 
+void NetSystem::wait_idle() {
+    for (auto& w : workers_)
+        if (w.thread.joinable()) w.thread.join();
+    workers_.clear();
+}
+
 void NetSystem::join_all() {
     shared_->cancel.store(true);
     for (auto& w : workers_)

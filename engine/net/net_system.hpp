@@ -23,6 +23,9 @@ public:
     void run(std::function<std::function<void()>(const std::atomic<bool>& cancel)> work);
 
     std::size_t running() const;
+    // Blocks until every worker has finished; their results are delivered in the next frame.
+    // Lets tests step frames without depending on how fast a transfer is.
+    void wait_idle();
 
     void on_phase(Phase phase) override;
     void on_shutdown() override;

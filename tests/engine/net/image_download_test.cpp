@@ -18,6 +18,12 @@ namespace {
 
 using engine::DownloadOptions;
 
+// Waits for the workers, then steps the frame that hands their results over.
+void Deliver(engine::testkit::Harness& h) {
+    h.engine().system<engine::NetSystem>().wait_idle();
+    h.frame();
+}
+
 class DownloadFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +94,8 @@ TEST_F(DownloadFiles, RequestFinishesOnlyInTheFrameLoopWithThePicture) {
     auto request = engine::request_image(address("forest.png"));
     // The worker may be done already, but the request changes only in a frame.
     EXPECT_FALSE(request->done());
-    ASSERT_TRUE(h.run_until([&] { return request->done(); }, 600));
+    Deliver(h);
+    ASSERT_TRUE(request->done());
     ASSERT_TRUE(request->ok()) << request->error();
     EXPECT_EQ(request->texture()->width(), 6);
     EXPECT_EQ(h.engine().system<engine::NetSystem>().running(), 0u);
@@ -99,7 +106,8 @@ TEST_F(DownloadFiles, FailedRequestLogsOneWarningUnlessTheCallerReportsItself) {
     {
         engine::LogCapture log;
         auto request = engine::request_image(address("absent.png"));
-        ASSERT_TRUE(h.run_until([&] { return request->done(); }, 600));
+        Deliver(h);
+        ASSERT_TRUE(request->done());
         EXPECT_FALSE(request->ok());
         EXPECT_FALSE(request->error().empty());
         EXPECT_EQ(log.count(engine::LogLevel::Warning), 1u);
@@ -110,7 +118,8 @@ TEST_F(DownloadFiles, FailedRequestLogsOneWarningUnlessTheCallerReportsItself) {
         DownloadOptions quiet;
         quiet.log_failures = false;
         auto request = engine::request_image(address("notes.txt"), quiet);
-        ASSERT_TRUE(h.run_until([&] { return request->done(); }, 600));
+        Deliver(h);
+        ASSERT_TRUE(request->done());
         EXPECT_FALSE(request->ok());
         EXPECT_TRUE(log.entries().empty());
     }
@@ -144,7 +153,9 @@ TEST_F(DownloadFiles, RoutineWaitsForTheRequest) {
     engine::testkit::Harness h;
     auto& waiter = h.object("Loader").add_component_with<WaitsForPicture>(
         [&](WaitsForPicture& w) { w.address = address("forest.png"); });
-    ASSERT_TRUE(h.run_until([&] { return waiter.width >= 0; }, 600));
+    h.frame();  // starts the routine
+    EXPECT_EQ(waiter.width, -1);
+    Deliver(h);
     EXPECT_EQ(waiter.width, 6);
 }
 
