@@ -323,3 +323,35 @@ TEST_F(Generator, FailedLoadLogsThreeLinesAndLeavesNoPuzzle) {
 }
 
 }  // namespace
+
+namespace {
+
+class GeneratorLoads : public Generator {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::save_png(engine::Texture2D(200, 100, {1, 2, 3, 255}), data / "wide.png"));
+        ASSERT_TRUE(engine::save_png(engine::Texture2D(100, 200, {4, 5, 6, 255}), data / "tall.png"));
+    }
+    std::string address(const std::string& name) { return "file://" + (data / name).string(); }
+};
+
+TEST_F(GeneratorLoads, EachLoadUnderWayMakesItsOwnPuzzle) {
+    gen->CreateFromExternalImage(address("wide.png"));
+    gen->CreateFromExternalImage(address("tall.png"));
+    Deliver();
+    EXPECT_NE(h.scene().find("Puzzle_wide_2x2"), nullptr);
+    EXPECT_NE(h.scene().find("Puzzle_tall_2x2"), nullptr);
+    ASSERT_TRUE(gen->puzzle);
+}
+
+TEST_F(GeneratorLoads, LoadEndsWithTheGenerator) {
+    const std::size_t before = roots();
+    gen->CreateFromExternalImage(address("wide.png"));
+    h.scene().destroy(gen->object());
+    h.scene().run_destroys();  // as at the end of the frame, before the picture can arrive
+    Deliver();
+    EXPECT_EQ(h.scene().find("Puzzle_wide_2x2"), nullptr);
+    EXPECT_EQ(roots(), before - 1);  // only the generator's own object went
+}
+
+}  // namespace
