@@ -19,6 +19,7 @@
 #include "engine/storage/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
+#include "game/puzzle/play/GameController.hpp"
 
 using engine::LogLevel;
 using engine::Texture2D;
@@ -352,6 +353,23 @@ TEST_F(GeneratorLoads, LoadEndsWithTheGenerator) {
     Deliver();
     EXPECT_EQ(h.scene().find("Puzzle_wide_2x2"), nullptr);
     EXPECT_EQ(roots(), before - 1);  // only the generator's own object went
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generator, PlayControllerTakesTheGeneratedPuzzleAndScattersIt) {
+    auto& play = h.object("PlayController").add_component<GameController>();
+    gen->cols = 3;
+    gen->rows = 2;
+    PuzzleController* c = gen->CreatePuzzleFromImage(Picture(300, 200, "garden"));
+    ASSERT_NE(c, nullptr);
+    c->clockMillisecond = [] { return 5; };
+    play.SwitchPuzzle(c, nullptr);
+    EXPECT_EQ(play.puzzle.get(), c);
+    EXPECT_EQ(c->movedPieces.size(), 6u);
+    EXPECT_FALSE(c->IsAssembled());
 }
 
 }  // namespace
