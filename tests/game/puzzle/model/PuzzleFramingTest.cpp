@@ -82,8 +82,12 @@ TEST(PuzzleFramingAnchor, MovesPiecesAndBackgroundBothWays) {
     auto* bg = f.controller->GenerateBackground(Picture(800, 600, "p"), true, false);
     const Vector3 bg0 = bg->transform().position();
     const Vector3 p0 = f.t(9).position();
+    const Vector3 start0 = f.piece(9).startPosition;
+    const Vector3 centre0 = f.controller->puzzleBounds.center;
     EXPECT_EQ(f.controller->SetAnchor(PuzzleAnchor::Center), PuzzleAnchor::Center);
     ExpectNear(f.t(9).position(), p0 + Vector3{-4, 3, 0}, "to centre");
+    ExpectNear(f.piece(9).startPosition, start0, "solved places stay");
+    ExpectNear(f.controller->puzzleBounds.center, centre0, "bounds are not recomputed");
     ExpectNear(bg->transform().position(), bg0 + Vector3{-4, 3, 0}, "background follows");
     EXPECT_EQ(f.controller->SetAnchor(PuzzleAnchor::Center), PuzzleAnchor::Center);
     ExpectNear(f.t(9).position(), p0 + Vector3{-4, 3, 0}, "same anchor: no move");
