@@ -2,6 +2,7 @@
 // 2D colliders: flat outlines in the x-y plane of their object, placed in the world by
 // the object's transform (position, rotation, scale, parents). Only colliders that are
 // enabled, on active objects, take part in the queries of Physics2D.
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -61,6 +62,23 @@ protected:
 
 private:
     std::vector<shape2d::Path> paths_;
+};
+
+// An open polyline, stored for shapes authored in the editor. It has no inside, so it takes
+// no part in the point and ray queries (its outline is empty to them).
+class EdgeCollider2D final : public Collider2D {
+public:
+    ENGINE_CLONEABLE(EdgeCollider2D)
+
+    const shape2d::Path& points() const { return points_; }
+    void set_points(shape2d::Path points) { points_ = std::move(points); }
+    int point_count() const { return static_cast<int>(points_.size()); }
+
+protected:
+    std::vector<shape2d::Path> local_paths() const override { return {}; }
+
+private:
+    shape2d::Path points_;
 };
 
 }  // namespace engine

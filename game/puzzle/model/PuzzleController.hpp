@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -17,6 +18,7 @@
 #include "game/puzzle/model/PuzzlePiece.hpp"
 #include "game/puzzle/model/PuzzlePieceGroup.hpp"
 #include "game/puzzle/model/PuzzleState.hpp"
+#include "game/puzzle/play/ScreenAnchor.hpp"
 
 class PuzzleController : public engine::Component {
 public:
@@ -141,6 +143,20 @@ public:
     void LoadProgress(const std::string& _saveKey);
     void ResetProgress(const std::string& _saveKey);
     void SetPiecesActive(bool isActive) const;
+
+    // ---- Framing and background
+    // A picture behind the pieces as child 0 of the root, tagged BackgroundTag; with
+    // `_adjustToPuzzle` it is scaled to cover `puzzleBounds`. Null without an image.
+    engine::SpriteRenderer* GenerateBackground(std::shared_ptr<engine::Texture2D> _image, bool _adjustToPuzzle = true,
+                                               bool _centerAnchoring = true);
+    // Moves the pieces (and a tagged background) between origin conventions; returns the
+    // anchoring in force afterwards. Needs a prepared puzzle.
+    PuzzleAnchor SetAnchor(PuzzleAnchor _anchor);
+    // No camera: the main camera.
+    void AlignWithCameraCenter(engine::Camera* _camera, bool _centerAnchoring, bool changeCameraSize = true,
+                               float _cameraSizeTuner = 0.0f);
+    // Centres the camera on the puzzle and sizes it so the puzzle fills the view's width.
+    void FitToScreen(engine::Camera* _camera, ScreenAnchor _anchor);
 
     // The millisecond part (0..999) of the local clock now.
     static std::int32_t LocalClockMillisecond();
