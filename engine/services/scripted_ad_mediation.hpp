@@ -61,6 +61,7 @@ struct AdMediationDouble {
     AdMediationDouble(const AdMediationDouble&) = delete;
     AdMediationDouble& operator=(const AdMediationDouble&) = delete;
     ScriptedAdMediation* operator->() const { return ads.get(); }
+    ScriptedAdMediation& operator*() const { return *ads; }
     std::shared_ptr<ScriptedAdMediation> ads;
 };
 
