@@ -46,6 +46,7 @@ private:
         return name;
     }
 
+protected:
     static inline engine::Ref<T> instance;
 };
 
