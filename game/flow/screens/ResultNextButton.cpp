@@ -1,0 +1,27 @@
+#include "game/flow/screens/ResultNextButton.hpp"
+
+#include "game/ads/AnalyticsManager.hpp"
+#include "game/flow/Define.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/stages/StageManager.hpp"
+
+void ResultNextButton::on_start() {
+    adsCycle = std::make_unique<StagePacing>(Define::InterstitialAdsCycle);
+    OnClickCallback = [this] { engine::launch(Next(), this); };
+}
+
+engine::Task<> ResultNextButton::Next() {
+    if (!StageStartGate::IsOnline()) {
+        StageStartGate::ShowWarning();
+        co_return;
+    }
+    co_await adsCycle->PlayCyclicInterstitial();
+    StageManager* stages = StageManager::Instance();
+    if (!stages) co_return;
+    const int i = stages->currentStageIndex.value();
+    stages->currentStageIndex.set_value(i < stages->GetStageAmount() - 1 ? i + 1 : 0);
+    const int next = stages->currentStageIndex.value();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendStageNumberEvent(next + 1);
+    stages->SelectPuzzle(next);
+    if (GameManager* game = GameManager::Instance()) game->MoveTo(GameStatus::Initialize);
+}
