@@ -12,6 +12,7 @@
 #include "content/art/ui_art.hpp"
 #include "content/puzzles/stage_layout.hpp"
 #include "content/puzzles/stage_puzzles.hpp"
+#include "content/scene_pages.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_effect.hpp"
@@ -363,6 +364,10 @@ void build_game_scene(Engine& engine) {
     build_in_game(scene, screens);
     build_result(scene, screens, pictures.front());
     build_popup(scene);
+    PagesAndAds pages;
+    build_pages_and_ads(scene, &pages);
+    screens.setting_button->settingView = pages.settingView;
+    screens.setting_button->settingPanelGroup = pages.settingGroup;
 
     // Managers.
     auto& managers = scene.create_object("Managers");

@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "game/flow/screens/AbstructButton.hpp"
-#include "game/flow/screens/StageStartGate.hpp"
+#include "game/ads/AdsCycle.hpp"
 
 class ResultNextButton : public AbstructButton {
 public:
     void on_start() override;
 
-    std::unique_ptr<StagePacing> adsCycle;
+    // Made before the first frame; the press counter inside is shared.
+    std::shared_ptr<AdsCycle> adsCycle;
 
 private:
     engine::Task<> Next();
