@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/application.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/save_data.hpp"
 #include "engine/storage/temporary_data_folder.hpp"
+#include "game/ads/AdsCycle.hpp"
+#include "game/consent/pages/NetworkManager.hpp"
 #include "game/flow/screens/BackHomeButton.hpp"
 #include "game/flow/screens/NextStageButton.hpp"
 #include "game/flow/screens/PreviousStageButton.hpp"
@@ -38,6 +41,8 @@ public:
     // `tutorialKey`: empty leaves the key out of the save file, else its JSON value.
     GalleryScene(const std::vector<Stored>& progress, int stages = 4, std::string tutorialKey = "true")
         : s(stages) {
+        AdsCycle::ResetPublicCount();
+        SetOnline(true);
         std::string list;
         int count = 0;
         for (std::size_t i = 0; i < progress.size(); ++i) {
@@ -58,6 +63,19 @@ public:
         AddGallery();
         AddResult();
         AddButtons();
+    }
+
+    ~GalleryScene() {
+        engine::Application::override_reachability(nullptr);
+        AdsCycle::ResetPublicCount();
+    }
+    GalleryScene(const GalleryScene&) = delete;
+    GalleryScene& operator=(const GalleryScene&) = delete;
+
+    void SetOnline(bool online) {
+        reachability = online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                              : engine::NetworkReachability::NotReachable;
+        engine::Application::override_reachability(&reachability);
     }
 
     // Mouse down and up on a screen point, then long enough for the press animation to fire.
@@ -106,6 +124,8 @@ public:
     engine::Image *prevImage = nullptr, *nextImage = nullptr;
     engine::Canvas* settingView = nullptr;
     engine::CanvasGroup* settingPanel = nullptr;
+    engine::Canvas* offlineWarning = nullptr;
+    engine::NetworkReachability reachability{};
 
 private:
     engine::SceneObject& Ui(const std::string& name, engine::SceneObject& parent, engine::Vector2 pos,
@@ -181,6 +201,14 @@ private:
         auto& settings = Button<SettingButton>("SettingsButton", title, kSettings, {100, 100});
         settings.settingView = settingView;
         settings.settingPanelGroup = settingPanel;
+
+        auto& warning = s.h.object("NetworkUIView");
+        warning.add_component<engine::RectTransform>();
+        offlineWarning = &warning.add_component<engine::Canvas>();
+        offlineWarning->set_enabled(false);
+        s.h.object("NetworkManager")
+            .add_component_with<TemplateUIViews::Scripts::OfflineWarning::NetworkManager>(
+                [&](auto& m) { m.networkUiView = offlineWarning; });
 
         s.h.scene().find("BackHome")->add_component<BackHomeButton>();
         Button<ResultNextButton>("NextButton", s.resultView->object(), kResultNext, {300, 120});
