@@ -2,14 +2,15 @@
 // The settings-page template's own singleton base: the one component of T in the scene,
 // found on demand among active objects. A later duplicate removes itself (the component
 // only). Each failed look-up writes "<Namespace.Type> is nothing." to the log.
-#include <string>
 #include <typeinfo>
 
 #include "engine/app/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace TemplateUIViews::Scripts::Common {
+
+// Writes "<Namespace.Type> is nothing." (namespaces joined by dots).
+void LogNothing(const std::type_info& type);
 
 template <class T>
 class Singleton : public engine::Component {
@@ -17,7 +18,7 @@ public:
     static T* Instance() {
         if (T* held = instance.get(); held && !held->destroy_pending()) return held;
         instance = engine::Engine::has_current() ? engine::Engine::current().scene().find_first_of_type<T>() : nullptr;
-        if (!instance) engine::Log::info(DottedTypeName() + " is nothing.");
+        if (!instance) LogNothing(typeid(T));
         return instance.get();
     }
 
@@ -39,13 +40,7 @@ private:
         return true;
     }
 
-    static std::string DottedTypeName() {
-        std::string name = engine::demangled_type_name(typeid(T));
-        for (std::string::size_type at = name.find("::"); at != std::string::npos; at = name.find("::", at))
-            name.replace(at, 2, ".");
-        return name;
-    }
-
+protected:
     static inline engine::Ref<T> instance;
 };
 

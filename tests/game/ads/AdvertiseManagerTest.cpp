@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "game/flow/GameManager.hpp"
 #include "tests/game/ads/AdsScene.hpp"
 
 namespace {
@@ -203,6 +204,20 @@ TEST(AdvertiseManager, AnInterstitialNeedsAdsOnAClearedStageANetworkAndAReadyAd)
         EXPECT_EQ(engine::Application::audio_volume(), c.shown ? 1.0f : 0.4f);
         EXPECT_EQ(a.manager->IsRewardAdWatched(), c.flag);
     }
+}
+
+TEST(AdvertiseManager, EnteringTheGameClearsTheWatchedFlag) {
+    AdsScene a;
+    engine::LogCapture log;  // the flow itself stops at once for want of a stage manager
+    auto& flow = a.s.h.object("GameManager");
+    flow.add_component<GameManager>();
+    a.StartService();  // the ads manager hooks the in-game action of the one found then
+    SettingManager::LatestCompleteStageNumber.set_value(1);
+    engine::Task<> play = a.manager->PlaySceneInterstitial();  // none ready: the flag is set
+    ASSERT_TRUE(play.done());
+    ASSERT_TRUE(a.manager->IsRewardAdWatched());
+    GameManager::Instance()->OnInGameAction.invoke();
+    EXPECT_FALSE(a.manager->IsRewardAdWatched());
 }
 
 TEST(AdvertiseManager, AnOpenAdKeepsTheCallerWaitingMutedUntilItClosesThenPortraitAndFullVolume) {

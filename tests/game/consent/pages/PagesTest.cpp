@@ -298,10 +298,16 @@ TEST(TemplateButton, SwitchedOffItPlaysNoAnimationButStillActsUntilItIsEnabledAg
 }
 
 TEST(TemplateButton, TheCanvasGroupItNeedsIsAddedWhenMissing) {
-    PagesScene s;
-    auto& bare = s.h.object("Bare");
-    bare.add_component<ProbeButton>();
-    EXPECT_NE(bare.get_component<engine::CanvasGroup>(), nullptr);
+    for (bool loading : {false, true}) {
+        SCOPED_TRACE(loading);
+        PagesScene s;
+        if (loading) s.h.scene().begin_load();
+        auto& bare = s.h.object("Bare");
+        bare.add_component<ProbeButton>();
+        if (loading) s.h.scene().end_load();
+        s.h.frame();
+        EXPECT_NE(bare.get_component<engine::CanvasGroup>(), nullptr);
+    }
 }
 
 }  // namespace
