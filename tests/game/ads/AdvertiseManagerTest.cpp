@@ -276,3 +276,30 @@ TEST(AdvertiseManager, DestroyedDuringAnAdTheWaitingCallerIsCancelledAndLaterEve
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdvertiseManager, WithTheSimulatedNetworkTheAdShowsUntilThePlayerClosesIt) {
+    AdsScene a;
+    auto simulated = std::make_shared<engine::SimulatedAdMediation>();
+    engine::AdMediationService::set(simulated);
+    a.s.h.frames(4);  // started, banner loaded and shown, interstitial ready
+    EXPECT_TRUE(simulated->banner_visible());
+    ASSERT_TRUE(simulated->is_interstitial_ready());
+    SettingManager::LatestCompleteStageNumber.set_value(1);
+
+    engine::Task<> play = a.manager->PlaySceneInterstitial();
+    a.s.h.frames(60);
+    EXPECT_TRUE(simulated->interstitial_showing());
+    EXPECT_FALSE(play.done());
+    EXPECT_EQ(engine::Application::audio_volume(), 0.0f);
+
+    a.s.Click({820, 1520});  // the overlay's close button
+    a.s.h.frame();
+    EXPECT_TRUE(play.done());
+    EXPECT_EQ(engine::Application::audio_volume(), 1.0f);
+    a.s.h.frame();
+    EXPECT_TRUE(simulated->is_interstitial_ready());  // the next one was loaded
+}
+
+}  // namespace
