@@ -3,13 +3,16 @@
 // popup. Screens are laid out on the 900 x 1600 design canvas.
 #include "content/scene.hpp"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/art/paintings.hpp"
 #include "content/art/ui_art.hpp"
 #include "content/puzzles/stage_layout.hpp"
 #include "content/puzzles/stage_puzzles.hpp"
+#include "content/scene_pages.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_effect.hpp"
@@ -27,8 +30,16 @@
 #include "game/consent/Popup.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/screens/FingerGuide.hpp"
+#include "game/flow/screens/BackHomeButton.hpp"
 #include "game/flow/screens/InGameView.hpp"
+#include "game/flow/screens/NextStageButton.hpp"
+#include "game/flow/screens/PreviousStageButton.hpp"
+#include "game/flow/screens/ResultNextButton.hpp"
+#include "game/flow/screens/ResultView.hpp"
 #include "game/flow/screens/SafeAreaAdjuster.hpp"
+#include "game/flow/screens/SettingButton.hpp"
+#include "game/flow/screens/StageSelectButton.hpp"
+#include "game/flow/screens/TitleView.hpp"
 #include "game/flow/screens/UIManager.hpp"
 #include "game/flow/stages/AchievementManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
@@ -107,16 +118,47 @@ SceneObject& canvas(Scene& scene, const std::string& name, int order, bool enabl
     return o;
 }
 
-// A rounded button with a caption.
+// A rounded button with a caption, its behaviour B animating its press.
+template <class B>
 SceneObject& button(Scene& scene, const std::string& name, Transform& parent, Vector2 pos, Vector2 size,
                     const std::string& caption, Color colour) {
     auto& o = ui(scene, name, parent, pos, size);
     image(o, art::make_button(static_cast<int>(size.x), static_cast<int>(size.y), colour));
-    o.add_component<Button>();
     o.add_component<CanvasGroup>();
+    o.add_component<B>();
     auto& text = ui(scene, "Label", o.transform(), {0, 0}, size);
     label(text, caption, size.y * 0.42f, Color::white(), true);
     return o;
+}
+
+// The four frames stacked on one spot, drawn in the order given.
+std::vector<Image*> frames(Scene& scene, const std::string& prefix, Transform& parent, Vector2 pos,
+                           std::initializer_list<art::FrameStyle> styles) {
+    std::vector<Image*> out;
+    for (art::FrameStyle style : styles) {
+        static const char* const kNames[] = {"Gold", "Silver", "Bronze", "Empty"};
+        auto& o = ui(scene, prefix + kNames[static_cast<int>(style)], parent, pos, {680, 680});
+        Image& i = image(o, art::make_frame(style, 600, 600, 40));
+        i.raycast_target = false;
+        out.push_back(&i);
+    }
+    return out;
+}
+
+// Three filled stars, each over an empty slot, in an arc.
+std::vector<Ref<Image>> stars(Scene& scene, const std::string& prefix, Transform& parent, float y) {
+    std::vector<Ref<Image>> out;
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1) * 130;
+        const float dy = i == 1 ? -20.0f : 0.0f;
+        auto& slot = ui(scene, prefix + "Slot" + std::to_string(i + 1), parent, {x, y + dy}, {110, 110});
+        image(slot, art::make_empty_star(110, 110)).raycast_target = false;
+        auto& star = ui(scene, prefix + std::to_string(i + 1), parent, {x, y + dy}, {110, 110});
+        Image& s = image(star, art::make_filled_star(110, 110));
+        s.raycast_target = false;
+        out.emplace_back(&s);
+    }
+    return out;
 }
 
 struct Screens {
@@ -128,6 +170,7 @@ struct Screens {
     Label* stage_number = nullptr;
     RichText* pieces_left = nullptr;
     RichText* elapsed = nullptr;
+    SettingButton* setting_button = nullptr;
 };
 
 void build_title(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_picture) {
@@ -141,27 +184,38 @@ void build_title(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_
 
     label(ui(scene, "Title", t, {0, -140}, {860, 140}, {0.5f, 1}), "Jigsaw Gallery", 84, kInk, true);
     auto& picture = ui(scene, "StagePicture", t, {0, 130}, {600, 600});
-    image(picture, nullptr).sprite = first_picture;
-    image(ui(scene, "PictureFrame", t, {0, 130}, {680, 680}), art::make_frame(art::FrameStyle::Empty, 600, 600, 40));
-    for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1) * 130;
-        const float y = i == 1 ? -280.0f : -260.0f;
-        image(ui(scene, "Star" + std::to_string(i + 1), t, {x, y}, {110, 110}), art::make_empty_star(110, 110));
-    }
+    Image& painting = image(picture, nullptr);
+    painting.sprite = first_picture;
+    painting.raycast_target = false;
+    const std::vector<Image*> frame = frames(scene, "PictureFrame", t, {0, 130},
+                                             {art::FrameStyle::Empty, art::FrameStyle::Bronze,
+                                              art::FrameStyle::Silver, art::FrameStyle::Gold});
+    std::vector<Ref<Image>> star = stars(scene, "Star", t, -260);
     auto& prev = ui(scene, "PrevArrow", t, {-395, 130}, {90, 140});
     image(prev, art::make_left_arrow(90, 140));
-    prev.add_component<Button>();
     prev.add_component<CanvasGroup>();
+    prev.add_component<PreviousStageButton>();
     auto& next = ui(scene, "NextArrow", t, {395, 130}, {90, 140});
     image(next, art::make_right_arrow(90, 140));
-    next.add_component<Button>();
     next.add_component<CanvasGroup>();
-    label(ui(scene, "StageLabel", t, {0, -400}, {600, 90}), "STAGE 1", 60, kInk, true);
-    button(scene, "PlayButton", t, {0, -560}, {440, 150}, "PLAY", kAccent);
+    next.add_component<NextStageButton>();
+    Label& stage = label(ui(scene, "StageLabel", t, {0, -400}, {600, 90}), "STAGE1", 60, kInk, true);
+    button<StageSelectButton>(scene, "PlayButton", t, {0, -560}, {440, 150}, "PLAY", kAccent);
     auto& settings = ui(scene, "SettingsButton", t, {-80, -80}, {100, 100}, {1, 1});
     image(settings, art::make_gear_icon(100, 100, kInk));
-    settings.add_component<Button>();
     settings.add_component<CanvasGroup>();
+    s.setting_button = &settings.add_component<SettingButton>();
+
+    root.add_component_with<TitleView>([&](TitleView& v) {
+        v.backgroundCanvas = s.title_panel;
+        v.puzzleImage = &painting;
+        v.currentStageTMP = &stage;
+        v.emptyFrame = frame[0];
+        v.bronzeFrame = frame[1];
+        v.silverFrame = frame[2];
+        v.goldFrame = frame[3];
+        v.stargather = std::move(star);
+    });
 }
 
 void build_in_game(Scene& scene, Screens& s) {
@@ -182,8 +236,8 @@ void build_in_game(Scene& scene, Screens& s) {
     s.elapsed = &rich(ui(scene, "ElapsedTime", b, {170, 0}, {220, 80}), "00:00", 52, Color::white());
     auto& home = ui(scene, "HomeButton", b, {360, 0}, {110, 110});
     image(home, art::make_home_icon(110, 110));
-    home.add_component<Button>();
     s.home_group = &home.add_component<CanvasGroup>();
+    home.add_component<BackHomeButton>();
 
     auto& track = ui(scene, "GaugeTrack", t, {0, -162}, {0, 18}, {0.5f, 1});
     track.get_component<RectTransform>()->anchor_min = {0, 1};
@@ -207,14 +261,21 @@ void build_result(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first
     auto& t = safe.transform();
     label(ui(scene, "Clear", t, {0, -250}, {800, 140}, {0.5f, 1}), "STAGE CLEAR!", 80, Color::white(), true);
     auto& picture = ui(scene, "ResultPicture", t, {0, 90}, {600, 600});
-    image(picture, nullptr).sprite = first_picture;
-    image(ui(scene, "ResultFrame", t, {0, 90}, {680, 680}), art::make_frame(art::FrameStyle::Gold, 600, 600, 40));
-    for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1) * 130;
-        const float y = i == 1 ? -320.0f : -300.0f;
-        image(ui(scene, "ResultStar" + std::to_string(i + 1), t, {x, y}, {110, 110}), art::make_filled_star(110, 110));
-    }
-    button(scene, "NextButton", t, {0, -520}, {440, 150}, "NEXT", kAccent);
+    Image& painting = image(picture, nullptr);
+    painting.sprite = first_picture;
+    painting.raycast_target = false;
+    const std::vector<Image*> frame = frames(scene, "ResultFrame", t, {0, 90},
+                                             {art::FrameStyle::Bronze, art::FrameStyle::Silver, art::FrameStyle::Gold});
+    std::vector<Ref<Image>> star = stars(scene, "ResultStar", t, -300);
+    button<ResultNextButton>(scene, "NextButton", t, {0, -520}, {440, 150}, "NEXT", kAccent);
+
+    root.add_component_with<ResultView>([&](ResultView& v) {
+        v.resultPuzzlePainting = &painting;
+        v.bronzeFrame = frame[0];
+        v.silverFrame = frame[1];
+        v.goldFrame = frame[2];
+        v.stargather = std::move(star);
+    });
 }
 
 void build_popup(Scene& scene) {
@@ -303,6 +364,10 @@ void build_game_scene(Engine& engine) {
     build_in_game(scene, screens);
     build_result(scene, screens, pictures.front());
     build_popup(scene);
+    PagesAndAds pages;
+    build_pages_and_ads(scene, &pages);
+    screens.setting_button->settingView = pages.settingView;
+    screens.setting_button->settingPanelGroup = pages.settingGroup;
 
     // Managers.
     auto& managers = scene.create_object("Managers");
