@@ -3,6 +3,8 @@
 // popup. Screens are laid out on the 900 x 1600 design canvas.
 #include "content/scene.hpp"
 
+#include "content/ui_kit.hpp"
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -52,6 +54,7 @@ namespace content {
 namespace {
 
 using namespace engine;
+using namespace content::kit;
 namespace art = content::art;
 namespace puzzles = content::puzzles;
 
@@ -59,45 +62,6 @@ constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
 constexpr Color kAccent{0.95f, 0.55f, 0.2f, 1};
 constexpr Color kTitleBackdrop{0.98f, 0.95f, 0.89f, 1};
 constexpr Color kWorldBackdrop{0.86f, 0.9f, 0.93f, 1};
-
-std::shared_ptr<Sprite> sprite_of(std::shared_ptr<Texture2D> t, Vector2 pivot = {0.5f, 0.5f}) {
-    const Rect r{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
-    return Sprite::create(std::move(t), r, pivot, 100.0f);
-}
-
-SceneObject& ui(Scene& scene, const std::string& name, Transform& parent, Vector2 pos, Vector2 size,
-                Vector2 anchor = {0.5f, 0.5f}) {
-    auto& o = scene.create_object(name, &parent);
-    o.add_component_with<RectTransform>([&](RectTransform& rt) {
-        rt.anchor_min = rt.anchor_max = anchor;
-        rt.pivot = {0.5f, 0.5f};
-        rt.anchored_position = pos;
-        rt.size_delta = size;
-    });
-    return o;
-}
-
-SceneObject& stretched(Scene& scene, const std::string& name, Transform& parent) {
-    auto& o = scene.create_object(name, &parent);
-    o.add_component_with<RectTransform>([](RectTransform& rt) { rt.stretch(); });
-    return o;
-}
-
-Image& image(SceneObject& o, std::shared_ptr<Texture2D> t, Color c = Color::white()) {
-    return o.add_component_with<Image>([&](Image& i) {
-        if (t) i.sprite = sprite_of(std::move(t));
-        i.color = c;
-    });
-}
-
-Label& label(SceneObject& o, const std::string& text, float size, Color c, bool bold = false) {
-    return o.add_component_with<Label>([&](Label& l) {
-        l.text = text;
-        l.font_size = size;
-        l.color = c;
-        l.bold = bold;
-    });
-}
 
 RichText& rich(SceneObject& o, const std::string& text, float size, Color c,
                TextAlignment align = TextAlignment::Center) {

@@ -3,6 +3,8 @@
 // Laid out on the 900 x 1600 design canvas.
 #include "content/scene_pages.hpp"
 
+#include "content/ui_kit.hpp"
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,7 @@ namespace content {
 namespace {
 
 using namespace engine;
+using namespace content::kit;
 namespace art = content::art;
 namespace Setting = TemplateUIViews::Scripts::Setting;
 namespace Offline = TemplateUIViews::Scripts::OfflineWarning;
@@ -54,44 +57,6 @@ constexpr const char* kLicenceNotices =
     "libcurl - curl licence\n"
     "JSON for Modern C++ - MIT licence\n\n"
     "The full licence texts are installed with the game.";
-
-std::shared_ptr<Sprite> sprite_of(std::shared_ptr<Texture2D> t) {
-    const Rect r{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
-    return Sprite::create(std::move(t), r, {0.5f, 0.5f}, 100.0f);
-}
-
-SceneObject& ui(Scene& scene, const std::string& name, Transform& parent, Vector2 pos, Vector2 size,
-                Vector2 anchor = {0.5f, 0.5f}) {
-    auto& o = scene.create_object(name, &parent);
-    o.add_component_with<RectTransform>([&](RectTransform& rt) {
-        rt.anchor_min = rt.anchor_max = anchor;
-        rt.anchored_position = pos;
-        rt.size_delta = size;
-    });
-    return o;
-}
-
-SceneObject& stretched(Scene& scene, const std::string& name, Transform& parent) {
-    auto& o = scene.create_object(name, &parent);
-    o.add_component_with<RectTransform>([](RectTransform& rt) { rt.stretch(); });
-    return o;
-}
-
-Image& image(SceneObject& o, std::shared_ptr<Texture2D> t, Color c = Color::white()) {
-    return o.add_component_with<Image>([&](Image& i) {
-        if (t) i.sprite = sprite_of(std::move(t));
-        i.color = c;
-    });
-}
-
-Label& label(SceneObject& o, const std::string& text, float size, Color c, bool bold = false) {
-    return o.add_component_with<Label>([&](Label& l) {
-        l.text = text;
-        l.font_size = size;
-        l.color = c;
-        l.bold = bold;
-    });
-}
 
 // A canvas with its group on the same object, off until something opens it.
 SceneObject& page(Scene& scene, const std::string& name, int order, Canvas*& canvas, CanvasGroup*& group) {

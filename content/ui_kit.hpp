@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers the scene builders use to lay out UI elements on the design canvas.
+#include <memory>
+#include <string>
+
+#include "engine/image/texture.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace content::kit {
+
+// The whole texture at 100 pixels per unit.
+std::shared_ptr<engine::Sprite> sprite_of(std::shared_ptr<engine::Texture2D> t, engine::Vector2 pivot = {0.5f, 0.5f});
+// An element of `size` design units at `pos` from its anchor point in the parent.
+engine::SceneObject& ui(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                        engine::Vector2 pos, engine::Vector2 size, engine::Vector2 anchor = {0.5f, 0.5f});
+// An element that fills its parent.
+engine::SceneObject& stretched(engine::Scene& scene, const std::string& name, engine::Transform& parent);
+engine::Image& image(engine::SceneObject& o, std::shared_ptr<engine::Texture2D> t,
+                     engine::Color c = engine::Color::white());
+engine::Label& label(engine::SceneObject& o, const std::string& text, float size, engine::Color c, bool bold = false);
+
+}  // namespace content::kit
