@@ -4,9 +4,10 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libcurl4-openssl-dev nlohmann-json3-dev
   fonts-noto-cjk)
-if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
-fi
+case "${1:-}" in
+  --test) packages+=(libgtest-dev libgmock-dev) ;;
+  --bench) packages+=(libbenchmark-dev) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
