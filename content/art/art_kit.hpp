@@ -46,6 +46,9 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr Rgb kWhite{1, 1, 1};
+
 constexpr Rgb hex(std::uint32_t v) {
     return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
 }
@@ -73,6 +76,10 @@ struct Pt {
 void circle(cairo_t* cr, double x, double y, double r);
 void ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle = 0);
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A horizontal bar with round ends, centred on y (glints, ripples, cloud wisps).
+inline void streak(cairo_t* cr, double x, double y, double len, double thick) {
+    rounded_rect(cr, x, y - thick / 2, len, thick, thick / 2);
+}
 void polygon(cairo_t* cr, std::span<const Pt> pts);
 // Smooth Catmull-Rom curve through pts; starts with line_to when `connect` (to join a path).
 void smooth_through(cairo_t* cr, std::span<const Pt> pts, bool connect);

@@ -10,11 +10,6 @@ namespace content::art::detail {
 
 using namespace kit;
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr Rgb kWhite{1, 1, 1};
-}  // namespace
-
 // 1. Rolling green hills under a spring sky, a big tree, a path and a field of flowers.
 void paint_spring_meadow(cairo_t* cr, Rng& rng) {
     linear(cr, 0, 0, 0, 0.62, {{0, hex(0x4f9fdc)}, {0.6, hex(0xa6d6f2)}, {1, hex(0xf3f8e6)}});

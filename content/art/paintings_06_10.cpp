@@ -11,16 +11,11 @@ namespace content::art::detail {
 using namespace kit;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr Rgb kWhite{1, 1, 1};
 
 // Roughly normal in [-1, 1] (sum of three uniforms), for things that thin out from a centre line.
 double bell(Rng& rng) { return (rng.uniform() + rng.uniform() + rng.uniform()) / 1.5 - 1.0; }
 
 // A horizontal streak on water.
-void streak(cairo_t* cr, double x, double y, double len, double thick) {
-    rounded_rect(cr, x, y - thick / 2, len, thick, thick / 2);
-}
 }  // namespace
 
 // 6. The Milky Way over mountains, a still lake and a lit cabin among pines.

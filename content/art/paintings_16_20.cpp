@@ -11,12 +11,6 @@ namespace content::art::detail {
 using namespace kit;
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr Rgb kWhite{1, 1, 1};
-
-void streak(cairo_t* cr, double x, double y, double len, double thick) {
-    rounded_rect(cr, x, y - thick / 2, len, thick, thick / 2);
-}
 
 // A small fish pointing along +x (or -x when flipped).
 void fish(cairo_t* cr, double x, double y, double len, bool flip, Rgb body, Rgb stripe, bool striped) {

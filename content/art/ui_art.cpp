@@ -14,7 +14,6 @@ using namespace kit;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr Rgb kOutline = hex(0x2b3440);
 
 Rgb rgb_of(engine::Color c) { return {c.r, c.g, c.b}; }

@@ -1,12 +1,10 @@
 #include "game/flow/screens/ResultNextButton.hpp"
 
 #include "game/ads/AnalyticsManager.hpp"
-#include "game/consent/pages/NetworkManager.hpp"
+#include "game/flow/screens/StageEntryGate.hpp"
 #include "game/flow/Define.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
-
-namespace OfflineWarning = TemplateUIViews::Scripts::OfflineWarning;
 
 void ResultNextButton::on_start() {
     adsCycle = std::make_shared<AdsCycle>(Define::InterstitialAdsCycle);
@@ -14,13 +12,7 @@ void ResultNextButton::on_start() {
 }
 
 engine::Task<> ResultNextButton::Next() {
-    if (!OfflineWarning::NetworkManager::IsOnline()) {
-        if (auto* network = OfflineWarning::NetworkManager::Instance()) network->ShowWarning();
-        co_return;
-    }
-    // Kept alive here: the button may go while the ad is awaited.
-    const std::shared_ptr<AdsCycle> cycle = adsCycle;
-    co_await cycle->PlayCyclicInterstitial();
+    if (!co_await PassStageEntryGate(adsCycle)) co_return;
     StageManager* stages = StageManager::Instance();
     if (!stages) co_return;
     const int i = stages->currentStageIndex.value();

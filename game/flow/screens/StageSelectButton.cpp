@@ -1,13 +1,11 @@
 #include "game/flow/screens/StageSelectButton.hpp"
 
 #include "game/ads/AnalyticsManager.hpp"
-#include "game/consent/pages/NetworkManager.hpp"
+#include "game/flow/screens/StageEntryGate.hpp"
 #include "game/flow/Define.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/screens/UIManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
-
-namespace OfflineWarning = TemplateUIViews::Scripts::OfflineWarning;
 
 void StageSelectButton::on_start() {
     adsCycle = std::make_shared<AdsCycle>(Define::InterstitialAdsCycle);
@@ -15,13 +13,7 @@ void StageSelectButton::on_start() {
 }
 
 engine::Task<> StageSelectButton::Play() {
-    if (!OfflineWarning::NetworkManager::IsOnline()) {
-        if (auto* network = OfflineWarning::NetworkManager::Instance()) network->ShowWarning();
-        co_return;
-    }
-    // Kept alive here: the button may go while the ad is awaited.
-    const std::shared_ptr<AdsCycle> cycle = adsCycle;
-    co_await cycle->PlayCyclicInterstitial();
+    if (!co_await PassStageEntryGate(adsCycle)) co_return;
     StageManager* stages = StageManager::Instance();
     if (!stages) co_return;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
