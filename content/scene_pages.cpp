@@ -24,6 +24,7 @@
 #include "game/consent/pages/NetworkUICloseButton.hpp"
 #include "game/consent/pages/PrivacyPolicyButton.hpp"
 #include "game/consent/pages/Scrollbar.hpp"
+#include "game/consent/pages/ScrollingText.hpp"
 #include "game/consent/pages/SettingBackButton.hpp"
 #include "game/flow/SettingManager.hpp"
 
@@ -48,15 +49,6 @@ constexpr int kSettingOrder = 5;
 constexpr int kLicenceOrder = 6;
 constexpr int kBannerStripOrder = 4;
 constexpr int kOfflineOrder = 8;
-
-constexpr const char* kLicenceNotices =
-    "Jigsaw Gallery uses these libraries:\n\n"
-    "SDL2 and SDL2_ttf - zlib licence\n"
-    "cairo - LGPL 2.1 or MPL 1.1\n"
-    "libpng - libpng licence\n"
-    "libcurl - curl licence\n"
-    "JSON for Modern C++ - MIT licence\n\n"
-    "The full licence texts are installed with the game.";
 
 // A canvas with its group on the same object, off until something opens it.
 SceneObject& page(Scene& scene, const std::string& name, int order, Canvas*& canvas, CanvasGroup*& group) {
@@ -106,9 +98,21 @@ void build_settings(Scene& scene, PagesAndAds& out) {
     RectTransform* licenceRect = licence.get_component<RectTransform>();
     auto& l = licence.transform();
     label(ui(scene, "Title", l, {0, 560}, {760, 100}), "LICENCES", 56, kInk, true);
-    auto& notices = ui(scene, "Notices", l, {0, 20}, {720, 900});
-    label(notices, kLicenceNotices, 32, kInk);
-    Common::Scrollbar& scrollbar = ui(scene, "Scrollbar", l, {380, 20}, {16, 900}).add_component<Common::Scrollbar>();
+    // The notices scroll under one finger; the label shows the lines that fit.
+    auto& notices = ui(scene, "Notices", l, {-10, 20}, {700, 900});
+    image(notices, nullptr, Color::clear());  // takes the drag
+    Label& noticeLines = label(stretched(scene, "Lines", notices.transform()), "", 26, kInk);
+    auto& track = ui(scene, "Scrollbar", l, {375, 20}, {14, 900});
+    image(track, nullptr, {0.16f, 0.18f, 0.24f, 0.12f}).raycast_target = false;
+    Common::Scrollbar& scrollbar = track.add_component<Common::Scrollbar>();
+    auto& thumb = ui(scene, "Thumb", track.transform(), {0, 0}, {14, 900});
+    image(thumb, nullptr, kCalm).raycast_target = false;
+    notices.add_component_with<Common::ScrollingText>([&](Common::ScrollingText& t) {
+        t.text = licence_notices();
+        t.label = &noticeLines;
+        t.scrollbar = &scrollbar;
+        t.thumb = thumb.get_component<RectTransform>();
+    });
     face(scene, "LicenseCloseButton", l, {0, -540}, {400, 120}, "CLOSE", kAccent)
         .add_component_with<Setting::LicenseCloseButton>(
             [&](Setting::LicenseCloseButton& b) { b.licensePanel = licenceRect; });

@@ -86,6 +86,22 @@ TEST_F(UiFixture, AnchorsStretchAndLocalScaleActsAboutThePivot) {
     EXPECT_NEAR(c.x + c.width / 2, 450, 1e-3f);
 }
 
+// A panel closed at scale 0 before its contents are built under it, as a page is laid out.
+TEST_F(UiFixture, ElementsBuiltUnderAPanelClosedAtScaleZeroShowWhenItOpens) {
+    auto& panel = box("panel", {0, 0}, {800, 1200});
+    panel.transform().set_local_scale({0, 0, 0});
+    auto& title = box("title", {0, 500}, {600, 100}, &panel.transform());
+    auto& deep = box("deep", {0, 0}, {200, 200}, &title.transform());
+    EXPECT_FLOAT_EQ(title.get_component<RectTransform>()->screen_rect().width, 0) << "closed";
+    panel.transform().set_local_scale({1, 1, 1});
+    const Rect t = title.get_component<RectTransform>()->screen_rect();
+    EXPECT_FLOAT_EQ(t.width, 300);
+    EXPECT_FLOAT_EQ(t.height, 50);
+    EXPECT_FLOAT_EQ(t.y + t.height / 2, 400 + 250);
+    EXPECT_FLOAT_EQ(deep.get_component<RectTransform>()->screen_rect().width, 100);
+    EXPECT_EQ(title.transform().local_scale(), Vector3::one());
+}
+
 TEST_F(UiFixture, ClickNeedsPressAndReleaseOverTheSameElementAndComesAfterTheUp) {
     std::vector<std::string> log;
     auto& a = box("a", {0, 0}, {200, 200});
