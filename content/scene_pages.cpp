@@ -53,7 +53,7 @@ constexpr int kOfflineOrder = 8;
 // A canvas with its group on the same object, off until something opens it.
 SceneObject& page(Scene& scene, const std::string& name, int order, Canvas*& canvas, CanvasGroup*& group) {
     auto& o = scene.create_object(name);
-    canvas = &o.add_component_with<Canvas>([&](Canvas& c) { c.sorting_order = order; });
+    canvas = &design_canvas(o, order);
     o.add_component<RectTransform>();
     group = &o.add_component<CanvasGroup>();
     canvas->set_enabled(false);
@@ -90,7 +90,7 @@ void build_settings(Scene& scene, PagesAndAds& out) {
 
     // The licence notices: a panel of its own canvas, closed at scale 0.
     auto& licenceRoot = scene.create_object("LicenseView", &root.transform());
-    licenceRoot.add_component_with<Canvas>([](Canvas& c) { c.sorting_order = kLicenceOrder; });
+    design_canvas(licenceRoot, kLicenceOrder);
     licenceRoot.add_component<RectTransform>().stretch();
     auto& licence = ui(scene, "LicensePanel", licenceRoot.transform(), {0, 0}, {820, 1300});
     licence.transform().set_local_scale({0, 0, 0});
@@ -143,7 +143,7 @@ void build_offline_warning(Scene& scene, PagesAndAds& out) {
 void build_ads(Scene& scene, PagesAndAds& out) {
     // The strip that reserves the banner's area along the bottom edge.
     auto& stripRoot = scene.create_object("AdvertiseView");
-    stripRoot.add_component_with<Canvas>([](Canvas& c) { c.sorting_order = kBannerStripOrder; });
+    design_canvas(stripRoot, kBannerStripOrder);
     stripRoot.add_component<RectTransform>();
     auto& strip = scene.create_object("AdvertiseBottom", &stripRoot.transform());
     strip.add_component_with<RectTransform>([](RectTransform& rt) {
@@ -161,7 +161,7 @@ void build_ads(Scene& scene, PagesAndAds& out) {
 
     // A banner preview of the layout; the manager switches it off at start-up.
     auto& preview = scene.create_object("BannerAdsView");
-    Canvas& previewCanvas = preview.add_component_with<Canvas>([](Canvas& c) { c.sorting_order = kBannerStripOrder + 1; });
+    Canvas& previewCanvas = design_canvas(preview, kBannerStripOrder + 1);
     preview.add_component<RectTransform>();
     auto& dummy = ui(scene, "AdvertiseDummy", preview.transform(), {0, 50}, {640, 100}, {0.5f, 0});
     image(dummy, nullptr, {0.2f, 0.22f, 0.28f, 1}).raycast_target = false;
