@@ -246,14 +246,25 @@ TEST(ProcessPuzzleDrop, EachDropLiesNearerThanTheOneBefore) {
 
 // ---------------------------------------------------------------- groups
 
-TEST(ProcessPuzzleGroups, AGroupDroppedInItsPlaceDissolvesAndItsMembersGoHome) {
-    PlayFixture p(FixtureOptions{.groups = true});
+namespace {
+
+// Scatters the board, then joins pieces 0 and 1 side by side below it; the group, or none
+// when the join failed.
+Ref<SceneObject> ScatterAndGroupTheFirstPair(PlayFixture& p) {
     p.ScatterInARow();
     p.t(0).set_position({-3, -6, 0});
     p.t(1).set_position({-2, -6, 0});
-    ASSERT_TRUE(PuzzlePieceGroup::MergeGroupsOrPieces(p.piece(1), p.piece(0), p.c()));
+    if (!PuzzlePieceGroup::MergeGroupsOrPieces(p.piece(1), p.piece(0), p.c())) return nullptr;
     p.c().CreateUngroupedPiecesList();
-    const Ref<SceneObject> group = &p.t(1).parent()->object();
+    return &p.t(1).parent()->object();
+}
+
+}  // namespace
+
+TEST(ProcessPuzzleGroups, AGroupDroppedInItsPlaceDissolvesAndItsMembersGoHome) {
+    PlayFixture p(FixtureOptions{.groups = true});
+    const Ref<SceneObject> group = ScatterAndGroupTheFirstPair(p);
+    ASSERT_TRUE(group);
     const int remaining = p.c().remainingPieces();
 
     // A group is held by its own position: the middle of its two members.
@@ -274,12 +285,8 @@ TEST(ProcessPuzzleGroups, AGroupDroppedInItsPlaceDissolvesAndItsMembersGoHome) {
 // at the records it replaces, and the drops that follow work on the new ones.
 TEST(ProcessPuzzleGroups, ASecondPrepareDissolvesTheGroupsAndLaterDropsUseTheNewRecords) {
     PlayFixture p(FixtureOptions{.groups = true});
-    p.ScatterInARow();
-    p.t(0).set_position({-3, -6, 0});
-    p.t(1).set_position({-2, -6, 0});
-    ASSERT_TRUE(PuzzlePieceGroup::MergeGroupsOrPieces(p.piece(1), p.piece(0), p.c()));
-    p.c().CreateUngroupedPiecesList();
-    const Ref<SceneObject> oldGroup = &p.t(1).parent()->object();
+    const Ref<SceneObject> oldGroup = ScatterAndGroupTheFirstPair(p);
+    ASSERT_TRUE(oldGroup);
     const Vector3 at0 = p.t(0).position();
 
     p.c().Prepare();
@@ -317,10 +324,7 @@ TEST(ProcessPuzzleGroups, ASecondPrepareDissolvesTheGroupsAndLaterDropsUseTheNew
 
 TEST(ProcessPuzzleGroups, APrepareWhileAGroupIsHeldLetsItGo) {
     PlayFixture p(FixtureOptions{.groups = true});
-    p.ScatterInARow();
-    p.t(0).set_position({-3, -6, 0});
-    p.t(1).set_position({-2, -6, 0});
-    ASSERT_TRUE(PuzzlePieceGroup::MergeGroupsOrPieces(p.piece(1), p.piece(0), p.c()));
+    ASSERT_TRUE(ScatterAndGroupTheFirstPair(p));
     p.PressOn(0);
     EXPECT_EQ(p.Frame(), PuzzleState::DragPiece);
     ASSERT_TRUE(p.c().currentGroup);
