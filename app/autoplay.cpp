@@ -4,9 +4,12 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/services/ad_mediation.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/consent/Popup.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/screens/StageSelectButton.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 
 namespace player {
@@ -16,12 +19,29 @@ using Mouse = engine::SdlPlatform::MouseAction;
 constexpr int kDragFrames = 12;
 constexpr int kSettleFrames = 30;
 constexpr int kResultFrames = 150;
+constexpr int kTitleFrames = 60;  // the title's fade-in, and the wait before pressing PLAY again
 
 engine::Vector2 to_screen(engine::Vector3 world) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return {};
     const engine::Vector3 s = cam->world_to_screen_point(world);
     return {s.x, s.y};
+}
+
+engine::Vector2 centre_of(const engine::Component& c) {
+    const engine::RectTransform* rt = c.object().get_component<engine::RectTransform>();
+    if (!rt) return {};
+    const engine::Rect r = rt->screen_rect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// The close button of the simulated network's interstitial, while one shows.
+engine::Button* interstitial_close() {
+    engine::SceneObject* ad = engine::scene().find(engine::SimulatedAdMediation::kInterstitialObjectName);
+    if (!ad) return nullptr;
+    for (engine::Transform* child : ad->transform().children())
+        if (auto* b = child->object().get_component<engine::Button>()) return b;
+    return nullptr;
 }
 
 PuzzleController* active_puzzle() {
@@ -56,6 +76,37 @@ bool AutoPlayer::consent_step() {
     return true;
 }
 
+void AutoPlayer::tap(const engine::Component& target, const char* what) {
+    tap_at_ = centre_of(target);
+    tap_what_ = what;
+    tap_held_ = true;
+    press(tap_at_);
+}
+
+// A played data folder opens on the title screen: PLAY, once its fade-in has ended; an ad
+// that the pacing shows on the way is closed.
+bool AutoPlayer::title_step() {
+    if (tap_held_) {
+        platform_.push_mouse(Mouse::Up, tap_at_);
+        engine::Log::info(std::string("autoplay: pressed ") + tap_what_);
+        tap_held_ = false;
+        return true;
+    }
+    if (engine::Button* close = interstitial_close()) {
+        tap(*close, "the ad's close button");
+        return true;
+    }
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->Equals(GameStatus::Title)) {
+        title_wait_ = 0;
+        return false;
+    }
+    if (++title_wait_ < kTitleFrames) return true;
+    title_wait_ = 0;
+    if (auto* play = engine::scene().find_first_of_type<StageSelectButton>()) tap(*play, "PLAY");
+    return true;
+}
+
 bool AutoPlayer::pick_next_piece() {
     PuzzleController* puzzle = active_puzzle();
     if (!puzzle || !puzzle->thisTransform) return false;
@@ -79,6 +130,7 @@ void AutoPlayer::before_frame() {
         if (consent_step()) return;
         phase_ = Phase::Stage;
     }
+    if (phase_ == Phase::Stage && title_step()) return;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (gm->Equals(GameStatus::Result)) {

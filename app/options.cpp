@@ -103,8 +103,8 @@ std::string usage() {
            std::to_string(kMaxFrames) +
            ")\n"
            "  --screenshot FILE  write the last frame to FILE as a PNG\n"
-           "  --autoplay         play the first launch by itself through the window's input:\n"
-           "                     agree, place every piece, stop on the result screen\n"
+           "  --autoplay         play a stage by itself through the window's input: agree\n"
+           "                     or press PLAY, place every piece, stop on the result screen\n"
            "  -h, --help         show this help and exit\n"
            "\n"
            "Example: " +

@@ -75,7 +75,7 @@ RichText& rich(SceneObject& o, const std::string& text, float size, Color c,
 
 SceneObject& canvas(Scene& scene, const std::string& name, int order, bool enabled, Canvas** out) {
     auto& o = scene.create_object(name);
-    Canvas& c = o.add_component_with<Canvas>([&](Canvas& cv) { cv.sorting_order = order; });
+    Canvas& c = design_canvas(o, order);
     c.set_enabled(enabled);
     o.add_component<RectTransform>();
     if (out) *out = &c;

@@ -24,6 +24,7 @@
 #include "game/consent/pages/NetworkUICloseButton.hpp"
 #include "game/consent/pages/PrivacyPolicyButton.hpp"
 #include "game/consent/pages/Scrollbar.hpp"
+#include "game/consent/pages/ScrollingText.hpp"
 #include "game/consent/pages/SettingBackButton.hpp"
 #include "game/flow/SettingManager.hpp"
 
@@ -49,19 +50,10 @@ constexpr int kLicenceOrder = 6;
 constexpr int kBannerStripOrder = 4;
 constexpr int kOfflineOrder = 8;
 
-constexpr const char* kLicenceNotices =
-    "Jigsaw Gallery uses these libraries:\n\n"
-    "SDL2 and SDL2_ttf - zlib licence\n"
-    "cairo - LGPL 2.1 or MPL 1.1\n"
-    "libpng - libpng licence\n"
-    "libcurl - curl licence\n"
-    "JSON for Modern C++ - MIT licence\n\n"
-    "The full licence texts are installed with the game.";
-
 // A canvas with its group on the same object, off until something opens it.
 SceneObject& page(Scene& scene, const std::string& name, int order, Canvas*& canvas, CanvasGroup*& group) {
     auto& o = scene.create_object(name);
-    canvas = &o.add_component_with<Canvas>([&](Canvas& c) { c.sorting_order = order; });
+    canvas = &design_canvas(o, order);
     o.add_component<RectTransform>();
     group = &o.add_component<CanvasGroup>();
     canvas->set_enabled(false);
@@ -98,7 +90,7 @@ void build_settings(Scene& scene, PagesAndAds& out) {
 
     // The licence notices: a panel of its own canvas, closed at scale 0.
     auto& licenceRoot = scene.create_object("LicenseView", &root.transform());
-    licenceRoot.add_component_with<Canvas>([](Canvas& c) { c.sorting_order = kLicenceOrder; });
+    design_canvas(licenceRoot, kLicenceOrder);
     licenceRoot.add_component<RectTransform>().stretch();
     auto& licence = ui(scene, "LicensePanel", licenceRoot.transform(), {0, 0}, {820, 1300});
     licence.transform().set_local_scale({0, 0, 0});
@@ -106,9 +98,21 @@ void build_settings(Scene& scene, PagesAndAds& out) {
     RectTransform* licenceRect = licence.get_component<RectTransform>();
     auto& l = licence.transform();
     label(ui(scene, "Title", l, {0, 560}, {760, 100}), "LICENCES", 56, kInk, true);
-    auto& notices = ui(scene, "Notices", l, {0, 20}, {720, 900});
-    label(notices, kLicenceNotices, 32, kInk);
-    Common::Scrollbar& scrollbar = ui(scene, "Scrollbar", l, {380, 20}, {16, 900}).add_component<Common::Scrollbar>();
+    // The notices scroll under one finger; the label shows the lines that fit.
+    auto& notices = ui(scene, "Notices", l, {-10, 20}, {700, 900});
+    image(notices, nullptr, Color::clear());  // takes the drag
+    Label& noticeLines = label(stretched(scene, "Lines", notices.transform()), "", 26, kInk);
+    auto& track = ui(scene, "Scrollbar", l, {375, 20}, {14, 900});
+    image(track, nullptr, {0.16f, 0.18f, 0.24f, 0.12f}).raycast_target = false;
+    Common::Scrollbar& scrollbar = track.add_component<Common::Scrollbar>();
+    auto& thumb = ui(scene, "Thumb", track.transform(), {0, 0}, {14, 900});
+    image(thumb, nullptr, kCalm).raycast_target = false;
+    notices.add_component_with<Common::ScrollingText>([&](Common::ScrollingText& t) {
+        t.text = licence_notices();
+        t.label = &noticeLines;
+        t.scrollbar = &scrollbar;
+        t.thumb = thumb.get_component<RectTransform>();
+    });
     face(scene, "LicenseCloseButton", l, {0, -540}, {400, 120}, "CLOSE", kAccent)
         .add_component_with<Setting::LicenseCloseButton>(
             [&](Setting::LicenseCloseButton& b) { b.licensePanel = licenceRect; });
@@ -139,7 +143,7 @@ void build_offline_warning(Scene& scene, PagesAndAds& out) {
 void build_ads(Scene& scene, PagesAndAds& out) {
     // The strip that reserves the banner's area along the bottom edge.
     auto& stripRoot = scene.create_object("AdvertiseView");
-    stripRoot.add_component_with<Canvas>([](Canvas& c) { c.sorting_order = kBannerStripOrder; });
+    design_canvas(stripRoot, kBannerStripOrder);
     stripRoot.add_component<RectTransform>();
     auto& strip = scene.create_object("AdvertiseBottom", &stripRoot.transform());
     strip.add_component_with<RectTransform>([](RectTransform& rt) {
@@ -157,7 +161,7 @@ void build_ads(Scene& scene, PagesAndAds& out) {
 
     // A banner preview of the layout; the manager switches it off at start-up.
     auto& preview = scene.create_object("BannerAdsView");
-    Canvas& previewCanvas = preview.add_component_with<Canvas>([](Canvas& c) { c.sorting_order = kBannerStripOrder + 1; });
+    Canvas& previewCanvas = design_canvas(preview, kBannerStripOrder + 1);
     preview.add_component<RectTransform>();
     auto& dummy = ui(scene, "AdvertiseDummy", preview.transform(), {0, 50}, {640, 100}, {0.5f, 0});
     image(dummy, nullptr, {0.2f, 0.22f, 0.28f, 1}).raycast_target = false;

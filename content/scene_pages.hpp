@@ -2,6 +2,8 @@
 // The settings page, the offline warning and the ads: their canvases, the network manager,
 // the ads manager and the banner placeholder strip. Called by the scene builder between
 // begin_load and end_load, so every field is set before the first lifecycle step.
+#include <string>
+
 namespace engine {
 class Scene;
 class Canvas;
@@ -27,5 +29,8 @@ struct PagesAndAds {
 };
 
 void build_pages_and_ads(engine::Scene& scene, PagesAndAds* out = nullptr);
+
+// Every notice the licence panel scrolls through: the game's own, each library's, the font's.
+const std::string& licence_notices();
 
 }  // namespace content

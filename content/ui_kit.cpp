@@ -4,6 +4,13 @@ namespace content::kit {
 
 using namespace engine;
 
+Canvas& design_canvas(SceneObject& o, int order) {
+    return o.add_component_with<Canvas>([&](Canvas& c) {
+        c.sorting_order = order;
+        c.scale_mode = CanvasScaleMode::FitInside;
+    });
+}
+
 std::shared_ptr<Sprite> sprite_of(std::shared_ptr<Texture2D> t, Vector2 pivot) {
     const Rect r{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
     return Sprite::create(std::move(t), r, pivot, 100.0f);

@@ -6,12 +6,16 @@
 #include "engine/image/texture.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace content::kit {
 
+// The game's design canvas on `o`, drawn in `order`: 900 x 1600 design units fitted inside
+// the window whatever its shape, so no element laid out on it leaves the window.
+engine::Canvas& design_canvas(engine::SceneObject& o, int order);
 // The whole texture at 100 pixels per unit.
 std::shared_ptr<engine::Sprite> sprite_of(std::shared_ptr<engine::Texture2D> t, engine::Vector2 pivot = {0.5f, 0.5f});
 // An element of `size` design units at `pos` from its anchor point in the parent.

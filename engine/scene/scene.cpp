@@ -168,8 +168,11 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
         set_position(wp);
         set_rotation(wr);
         const Vector3 ps = parent_ ? parent_->lossy_scale() : Vector3::one();
-        auto safe_div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-        local_scale_ = {safe_div(ws.x, ps.x), safe_div(ws.y, ps.y), safe_div(ws.z, ps.z)};
+        // Under a parent flattened to zero (a panel closed at scale 0) no local scale keeps
+        // the world one; the object keeps its own, so it shows at its size when the parent opens.
+        auto keep = [](float world, float parent, float own) { return parent != 0 ? world / parent : own; };
+        local_scale_ = {keep(ws.x, ps.x, local_scale_.x), keep(ws.y, ps.y, local_scale_.y),
+                        keep(ws.z, ps.z, local_scale_.z)};
     }
     o.scene().activation_changed(o, was_active);
 }

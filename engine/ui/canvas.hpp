@@ -10,6 +10,15 @@ class Camera;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
+// How a screen-space canvas meets a screen of another shape than its design size.
+enum class CanvasScaleMode {
+    // As large as the screen, its scale blended between the width's and the height's.
+    MatchWidthOrHeight,
+    // Exactly the design size, scaled to fit inside the screen and centred (letterboxed):
+    // nothing laid out on it can leave the screen; around it the cameras' picture shows.
+    FitInside,
+};
+
 class Canvas : public Component {
 public:
     ENGINE_CLONEABLE(Canvas)
@@ -17,12 +26,15 @@ public:
     Camera* world_camera = nullptr;
     int sorting_order = 0;
     Vector2 reference_resolution{900, 1600};
+    CanvasScaleMode scale_mode = CanvasScaleMode::MatchWidthOrHeight;
     // 0 matches the width, 1 the height; between, the logarithmic blend.
     float match_width_or_height = 0.5f;
 
     float scale_factor() const;
     // Size of the canvas in design units.
     Vector2 size() const;
+    // Screen pixels of the canvas's bottom left corner (not zero only when letterboxed).
+    Vector2 screen_origin() const;
 };
 
 class CanvasGroup : public Component {

@@ -20,15 +20,27 @@ namespace engine {
 float Canvas::scale_factor() const {
     const Vector2 s = UiScreen::size();
     if (reference_resolution.x <= 0 || reference_resolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+    if (scale_mode == CanvasScaleMode::FitInside)
+        return std::min(s.x / reference_resolution.x, s.y / reference_resolution.y);
     const float lw = std::log2(s.x / reference_resolution.x);
     const float lh = std::log2(s.y / reference_resolution.y);
     return std::exp2(lw + (lh - lw) * clamp01(match_width_or_height));
 }
 
 Vector2 Canvas::size() const {
-    const float k = scale_factor();
     const Vector2 s = UiScreen::size();
+    if (scale_mode == CanvasScaleMode::FitInside && s.x > 0 && s.y > 0 && reference_resolution.x > 0 &&
+        reference_resolution.y > 0)
+        return reference_resolution;
+    const float k = scale_factor();
     return {s.x / k, s.y / k};
+}
+
+Vector2 Canvas::screen_origin() const {
+    const Vector2 s = UiScreen::size();
+    const Vector2 d = size();
+    const float k = scale_factor();
+    return {(s.x - d.x * k) / 2, (s.y - d.y * k) / 2};
 }
 
 Vector2 UiScreen::size() {
@@ -107,8 +119,9 @@ Rect RectTransform::canvas_rect() const {
 Rect RectTransform::screen_rect() const {
     const Canvas* c = canvas();
     const float k = c ? c->scale_factor() : 1.0f;
+    const Vector2 o = c ? c->screen_origin() : Vector2{};
     const Rect r = canvas_rect();
-    return {r.x * k, r.y * k, r.width * k, r.height * k};
+    return {o.x + r.x * k, o.y + r.y * k, r.width * k, r.height * k};
 }
 
 // ---------------------------------------------------------------- graphics
@@ -170,12 +183,13 @@ int RichText::link_at_screen(Vector2 screen_point) const {
     if (!rt) return -1;
     const Canvas* c = rt->canvas();
     const float k = c ? c->scale_factor() : 1.0f;
+    const Vector2 o = c ? c->screen_origin() : Vector2{};
     const Rect r = rt->canvas_rect();
     const Rect lr = rt->local_rect();
     // Undo the element's scale so the point lands in layout units.
     const float sx = lr.width > 0 ? r.width / lr.width : 1.0f;
     const float sy = lr.height > 0 ? r.height / lr.height : 1.0f;
-    const Vector2 p{screen_point.x / k, screen_point.y / k};
+    const Vector2 p{(screen_point.x - o.x) / k, (screen_point.y - o.y) / k};
     const Vector2 local{(p.x - r.x) / sx, (r.y + r.height - p.y) / sy};
     return layout().link_at(local);
 }

@@ -206,9 +206,13 @@ TEST_F(PlayerRun, BadInputEndsWithAMessageAndAFailureStatus) {
     EXPECT_FALSE(fs::exists(path("x.png")));
 }
 
-TEST_F(PlayerRun, AutoplayPlaysTheFirstLaunchToTheResultScreenThroughTheWindowInput) {
+// The README's autoplay line, run twice on one data folder: the first launch agrees and plays
+// the tutorial stage; the next one opens on the title screen and plays the stage shown there.
+TEST_F(PlayerRun, AutoplayPlaysToTheResultScreenOnAFirstLaunchAndOnAPlayedDataFolder) {
     const std::string shot = path("result.png"), data = path("data");
-    const Outcome first = run({"--headless", "--autoplay", "--frames", "4000", "--screenshot", shot, "--data-dir", data});
+    const std::vector<std::string> readme_line = {"--headless", "--autoplay", "--frames", "4000",
+                                                  "--screenshot", shot, "--data-dir", data};
+    const Outcome first = run(readme_line);
     ASSERT_TRUE(first.exited) << first.err;
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.err.find("autoplay: pressed the agree button"), std::string::npos);
@@ -219,12 +223,21 @@ TEST_F(PlayerRun, AutoplayPlaysTheFirstLaunchToTheResultScreenThroughTheWindowIn
     Picture pic;
     ASSERT_TRUE(read_png(shot, pic)) << shot;
 
-    // The agreement, the tutorial flag and the progress were kept: a relaunch skips the popup.
+    // The agreement, the tutorial flag and the progress were kept.
     const std::string save = slurp(fs::path(data) / "save.json");
     EXPECT_NE(save.find("\"IsTutorialCompleted\": true"), std::string::npos) << save;
     EXPECT_NE(save.find("\"_completeLatestStageNumber\": 1"), std::string::npos) << save;
-    const Outcome second = run({"--headless", "--autoplay", "--frames", "120", "--data-dir", data});
-    ASSERT_TRUE(second.exited);
+    fs::remove(shot);
+
+    const Outcome second = run(readme_line);
+    ASSERT_TRUE(second.exited) << second.err;
+    ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.err.find("autoplay: pressed the agree button"), std::string::npos) << second.err;
-    EXPECT_EQ(second.err.find("Start STAGE"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("autoplay: pressed PLAY"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("Start STAGE 1"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("Start STAGE 2"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("autoplay: reached the result screen after placing"), std::string::npos);
+    EXPECT_NE(second.err.find("Finish STAGE 2, Score: "), std::string::npos);
+    EXPECT_TRUE(read_png(shot, pic)) << shot;
+    EXPECT_NE(slurp(fs::path(data) / "save.json").find("\"_completeLatestStageNumber\": 2"), std::string::npos);
 }

@@ -12,6 +12,8 @@ void ResultNextButton::on_start() {
 }
 
 engine::Task<> ResultNextButton::Next() {
+    const std::optional<StageEntryRun> run = BeginStageEntry(GameStatus::Result, pending_);
+    if (!run) co_return;
     if (!co_await PassStageEntryGate(adsCycle)) co_return;
     StageManager* stages = StageManager::Instance();
     if (!stages) co_return;

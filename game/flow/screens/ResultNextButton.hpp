@@ -15,4 +15,5 @@ public:
 
 private:
     engine::Task<> Next();
+    std::shared_ptr<bool> pending_ = std::make_shared<bool>(false);
 };

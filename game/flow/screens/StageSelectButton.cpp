@@ -13,6 +13,8 @@ void StageSelectButton::on_start() {
 }
 
 engine::Task<> StageSelectButton::Play() {
+    const std::optional<StageEntryRun> run = BeginStageEntry(GameStatus::Title, pending_);
+    if (!run) co_return;
     if (!co_await PassStageEntryGate(adsCycle)) co_return;
     StageManager* stages = StageManager::Instance();
     if (!stages) co_return;

@@ -86,6 +86,49 @@ TEST_F(UiFixture, AnchorsStretchAndLocalScaleActsAboutThePivot) {
     EXPECT_NEAR(c.x + c.width / 2, 450, 1e-3f);
 }
 
+// Windows of other shapes than the design's: the whole design canvas shows, centred, and
+// points map both ways through the same letterbox.
+TEST_F(UiFixture, AFitInsideCanvasKeepsTheWholeDesignInsideAnyWindow) {
+    canvas->scale_mode = CanvasScaleMode::FitInside;
+    struct Case {
+        int w, h;
+        float scale, x0, y0;
+    };
+    for (const Case c : {Case{300, 800, 1.0f / 3, 0, (800 - 1600.0f / 3) / 2}, Case{450, 800, 0.5f, 0, 0},
+                         Case{1600, 900, 900.0f / 1600, (1600 - 900 * 900.0f / 1600) / 2, 0}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        engine::screen().set_size(c.w, c.h);
+        EXPECT_FLOAT_EQ(canvas->scale_factor(), c.scale);
+        EXPECT_EQ(canvas->size(), (Vector2{900, 1600}));
+        auto& corner = box("corner", {0, 0}, {100, 100});
+        auto& rt = *corner.get_component<RectTransform>();
+        rt.anchor_min = rt.anchor_max = rt.pivot = {1, 1};
+        const Rect r = rt.screen_rect();
+        EXPECT_NEAR(r.x_max(), c.x0 + 900 * c.scale, 1e-3f);
+        EXPECT_NEAR(r.y_max(), c.y0 + 1600 * c.scale, 1e-3f);
+        EXPECT_NEAR(r.width, 100 * c.scale, 1e-3f);
+        // The newest box is the topmost where they overlap.
+        EXPECT_EQ(UiEventSystem::get().raycast({r.x + r.width / 2, r.y + r.height / 2}),
+                  corner.get_component<Image>());
+    }
+}
+
+// A panel closed at scale 0 before its contents are built under it, as a page is laid out.
+TEST_F(UiFixture, ElementsBuiltUnderAPanelClosedAtScaleZeroShowWhenItOpens) {
+    auto& panel = box("panel", {0, 0}, {800, 1200});
+    panel.transform().set_local_scale({0, 0, 0});
+    auto& title = box("title", {0, 500}, {600, 100}, &panel.transform());
+    auto& deep = box("deep", {0, 0}, {200, 200}, &title.transform());
+    EXPECT_FLOAT_EQ(title.get_component<RectTransform>()->screen_rect().width, 0) << "closed";
+    panel.transform().set_local_scale({1, 1, 1});
+    const Rect t = title.get_component<RectTransform>()->screen_rect();
+    EXPECT_FLOAT_EQ(t.width, 300);
+    EXPECT_FLOAT_EQ(t.height, 50);
+    EXPECT_FLOAT_EQ(t.y + t.height / 2, 400 + 250);
+    EXPECT_FLOAT_EQ(deep.get_component<RectTransform>()->screen_rect().width, 100);
+    EXPECT_EQ(title.transform().local_scale(), Vector3::one());
+}
+
 TEST_F(UiFixture, ClickNeedsPressAndReleaseOverTheSameElementAndComesAfterTheUp) {
     std::vector<std::string> log;
     auto& a = box("a", {0, 0}, {200, 200});

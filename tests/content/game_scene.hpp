@@ -1,0 +1,150 @@
+#pragma once
+// The game's own scene, built by the player's scene builder on a test harness, with the
+// pointer driven through the real UI event system and the services replaced by doubles.
+// Progress comes from a save file written before the scene is built.
+#include <fstream>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scene.hpp"
+#include "engine/app/application.hpp"
+#include "engine/app/screen.hpp"
+#include "engine/input/scripted_input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/services/ad_mediation.hpp"
+#include "engine/services/doubles.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/preference_store.hpp"
+#include "engine/storage/save_data.hpp"
+#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/harness.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_events.hpp"
+#include "game/ads/AdsCycle.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/SettingManager.hpp"
+#include "game/flow/stages/StageManager.hpp"
+#include "game/puzzle/model/PuzzleController.hpp"
+
+namespace game_scene_test {
+
+// A launch after the agreement and the tutorial, with `completed` stages cleared.
+class GameScene {
+public:
+    explicit GameScene(int completed, engine::Vector2 screen = {450, 800}) {
+        SettingManager::ResetToDefaults();
+        AdsCycle::ResetPublicCount();
+        engine::AdMediationService::reset();
+        engine::Application::override_reachability(&online_);
+        {
+            std::string list;
+            for (int i = 0; i <= completed; ++i)
+                list += (i ? ", " : "") + std::string("{\"stageNumber\": ") + std::to_string(i + 1) +
+                        ", \"isCompleted\": " + (i < completed ? "true" : "false") + ", \"clearTime\": 3600}";
+            std::ofstream out(engine::data_folder() / engine::kSaveDataFileName);
+            out << "{\"_completeLatestStageNumber\": " << completed << ", \"stageSaves\": [" << list
+                << "], \"IsTutorialCompleted\": true}";
+        }
+        engine::SaveData::instance().open(engine::data_folder() / engine::kSaveDataFileName);
+        engine::PreferenceStore::instance().open(engine::data_folder() / engine::kPreferenceFileName);
+        engine::PreferenceStore::instance().set_int("PrivacyAgreement", 1);
+        engine::PreferenceStore::instance().save();
+
+        engine::screen().set_size(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        input = &engine::input().use_source<engine::ScriptedInput>();
+        engine::UiEventSystem::get();
+        content::build_game_scene(h.engine());
+    }
+    ~GameScene() {
+        engine::Application::override_reachability(nullptr);
+        engine::AdMediationService::reset();
+        AdsCycle::ResetPublicCount();
+        SettingManager::ResetToDefaults();
+    }
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    GameManager& game() const { return *GameManager::Instance(); }
+    bool Is(GameStatus s) const { return game().Equals(s); }
+    int StageIndex() const { return StageManager::Instance()->currentStageIndex.value(); }
+
+    template <class T>
+    T& Find() const {
+        T* c = h.engine().scene().find_first_of_type<T>();
+        if (!c) throw std::runtime_error("no such component in the scene");
+        return *c;
+    }
+    static engine::Vector2 Centre(const engine::Component& c) {
+        const engine::Rect r = c.object().get_component<engine::RectTransform>()->screen_rect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    // Pointer down in the next frame, up in the one after.
+    void Tap(engine::Vector2 p) {
+        input->set_mouse_position(p);
+        input->click();
+        h.frames(2);
+    }
+    void Tap(const engine::Component& c) { Tap(Centre(c)); }
+
+    // Drags every loose piece of the open stage to its place, one at a time, as a player does.
+    bool CompleteStage(int max_frames = 3000) {
+        for (int spent = 0; spent < max_frames && !Is(GameStatus::Result);) {
+            h.frames(30);
+            spent += 30;
+            if (!Is(GameStatus::InGame)) continue;
+            engine::Vector2 from, to;
+            if (!NextLoosePiece(from, to)) continue;
+            input->set_mouse_position(from);
+            input->press();
+            for (int i = 1; i <= 12; ++i) {
+                h.frame();
+                input->set_mouse_position(from + (to - from) * (static_cast<float>(i) / 12));
+            }
+            h.frames(2);
+            input->release();
+            spent += 14;
+        }
+        return Is(GameStatus::Result);
+    }
+
+    std::vector<std::string> Events(const std::string& name) const {
+        std::vector<std::string> out;
+        for (const auto& e : services.analytics->events())
+            if (e.name == name) out.push_back(e.params && !e.params->empty() ? e.params->at(0).second : "");
+        return out;
+    }
+
+    engine::TemporaryDataFolder data;  // made first, gone last
+    engine::ServiceDoubles services;   // outlives the engine
+    mutable engine::testkit::Harness h{1.0f / 60.0f};
+    engine::ScriptedInput* input = nullptr;
+
+private:
+    static engine::Vector2 ToScreen(engine::Vector3 world) {
+        const engine::Vector3 s = engine::Camera::main()->world_to_screen_point(world);
+        return {s.x, s.y};
+    }
+    bool NextLoosePiece(engine::Vector2& from, engine::Vector2& to) const {
+        engine::SceneObject* o = h.engine().scene().find_with_tag(PuzzleController::MainTag);
+        PuzzleController* puzzle = o ? o->get_component<PuzzleController>() : nullptr;
+        if (!puzzle || !puzzle->thisTransform) return false;
+        for (const PuzzlePiece& piece : puzzle->pieces) {
+            if (piece.isEmbedded || !piece.transform || !piece.renderer) continue;
+            const engine::Vector3 centre = piece.renderer->bounds().center;
+            const engine::Vector3 home = puzzle->thisTransform->transform_point(piece.startPosition);
+            from = ToScreen(centre);
+            to = ToScreen(home + (centre - piece.transform->position()));
+            return true;
+        }
+        return false;
+    }
+
+    engine::NetworkReachability online_ = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
+}  // namespace game_scene_test
