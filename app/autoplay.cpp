@@ -56,21 +56,25 @@ bool AutoPlayer::consent_step() {
     return true;
 }
 
-bool AutoPlayer::pick_next_piece() {
-    PuzzleController* puzzle = active_puzzle();
-    if (!puzzle || !puzzle->thisTransform) return false;
-    for (std::size_t i = 0; i < puzzle->pieces.size(); ++i) {
-        const PuzzlePiece& piece = puzzle->pieces[i];
+bool next_piece_carry(const PuzzleController& puzzle, engine::Vector2& from, engine::Vector2& to, int& index) {
+    if (!puzzle.thisTransform) return false;
+    for (std::size_t i = 0; i < puzzle.pieces.size(); ++i) {
+        const PuzzlePiece& piece = puzzle.pieces[i];
         if (piece.isEmbedded || !piece.transform || !piece.renderer) continue;
         const engine::Vector3 centre = piece.renderer->bounds().center;
         const engine::Vector3 offset = centre - piece.transform->position();
-        const engine::Vector3 home = puzzle->thisTransform->transform_point(piece.startPosition);
-        from_ = to_screen(centre);
-        to_ = to_screen(home + offset);
-        piece_ = static_cast<int>(i);
+        const engine::Vector3 home = puzzle.thisTransform->transform_point(piece.startPosition);
+        from = to_screen(centre);
+        to = to_screen(home + offset);
+        index = static_cast<int>(i);
         return true;
     }
     return false;
+}
+
+bool AutoPlayer::pick_next_piece() {
+    PuzzleController* puzzle = active_puzzle();
+    return puzzle && next_piece_carry(*puzzle, from_, to_, piece_);
 }
 
 void AutoPlayer::before_frame() {

@@ -10,15 +10,31 @@
 namespace engine {
 class SdlPlatform;
 }
+class PuzzleController;
 
 namespace player {
 
-class AutoPlayer {
+// A script that plays through the window's own mouse events.
+class ScriptedPlay {
+public:
+    virtual ~ScriptedPlay() = default;
+    // Queues this frame's mouse events; call before the events are pumped.
+    virtual void before_frame() = 0;
+    virtual bool finished() const = 0;
+    // What the script did not reach, for the failure message.
+    virtual const char* goal() const = 0;
+};
+
+// The carry of the next piece of `puzzle` still off its place: from the middle of its picture
+// to the same point over its solved place, in screen pixels. False when none is left.
+bool next_piece_carry(const PuzzleController& puzzle, engine::Vector2& from, engine::Vector2& to, int& piece);
+
+class AutoPlayer final : public ScriptedPlay {
 public:
     explicit AutoPlayer(engine::SdlPlatform& platform) : platform_(platform) {}
-    // Queues this frame's mouse events; call before the events are pumped.
-    void before_frame();
-    bool finished() const { return phase_ == Phase::Done; }
+    void before_frame() override;
+    bool finished() const override { return phase_ == Phase::Done; }
+    const char* goal() const override { return "the result screen"; }
     int placed() const { return placed_; }
 
 private:
