@@ -17,6 +17,7 @@
 #include "engine/anim/animation.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/image/png.hpp"
+#include "engine/net/image_download.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/storage/preference_store.hpp"
@@ -53,15 +54,9 @@ constexpr Color kWorldBackdrop{0.86f, 0.9f, 0.93f, 1};
 constexpr int kTabBase = 160;
 constexpr int kPaintingId = 7;
 constexpr int kDefaultGrid = 5;
-
-// The picture's name as the downloader will give it: the last path segment of the address
-// without its extension.
-std::string NameOfAddress(std::string address) {
-    if (const auto q = address.find_first_of("?#"); q != std::string::npos) address.resize(q);
-    if (const auto slash = address.find_last_of('/'); slash != std::string::npos) address.erase(0, slash + 1);
-    if (const auto dot = address.find_last_of('.'); dot != std::string::npos && dot > 0) address.resize(dot);
-    return address;
-}
+// The saved list: its content's width (inside the view's margins) and one entry's height.
+constexpr float kListWidth = 680;
+constexpr float kEntryHeight = 120;
 
 SceneObject& Bar(Scene& scene, const std::string& name, Transform& parent, float height, bool top) {
     auto& o = ui(scene, name, parent, {0, top ? -height / 2 : height / 2}, {0, height}, {0.5f, top ? 1.0f : 0.0f});
@@ -76,7 +71,8 @@ Button& TextButton(Scene& scene, const std::string& name, Transform& parent, Vec
                    const std::string& caption, Color colour) {
     auto& o = ui(scene, name, parent, pos, size);
     image(o, art::make_button(static_cast<int>(size.x), static_cast<int>(size.y), colour));
-    auto& text = ui(scene, "Label", o.transform(), {0, 0}, size);
+    // Centred on the face, which sits above the button's lip.
+    auto& text = ui(scene, "Label", o.transform(), {0, -size.y * 0.08f}, size);
     label(text, caption, size.y * 0.4f, Color::white(), true).word_wrap = false;
     return o.add_component<Button>();
 }
@@ -91,8 +87,11 @@ Button& IconButton(Scene& scene, const std::string& name, Transform& parent, Vec
 // A caption, the value label and a slider from 2 to 35 under them.
 Slider& GridSlider(Scene& scene, const std::string& name, const std::string& valueName, Transform& parent, float y,
                    const std::string& caption, Label** value) {
-    label(ui(scene, name + "Caption", parent, {-200, y + 45}, {300, 60}), caption, 40, kInk, true);
-    *value = &label(ui(scene, valueName, parent, {250, y + 45}, {160, 60}), std::to_string(kDefaultGrid), 44, kInk, true);
+    // The caption over the track's left end, the value over its right end.
+    label(ui(scene, name + "Caption", parent, {-170, y + 45}, {300, 60}), caption, 40, kInk, true).alignment =
+        TextAlignment::Left;
+    *value = &label(ui(scene, valueName, parent, {240, y + 45}, {160, 60}), std::to_string(kDefaultGrid), 44, kInk, true);
+    (*value)->alignment = TextAlignment::Right;
     auto& track = ui(scene, name, parent, {0, y - 20}, {640, 36});
     image(track, art::make_button(640, 36, {0.7f, 0.74f, 0.8f, 1}));
     auto& handle = ui(scene, "Handle", track.transform(), {0, 0}, {56, 84});
@@ -125,12 +124,12 @@ Picture ChoosePicture(const std::string& image, const puzzles::StageBuilder& bui
             std::error_code ec;
             const std::filesystem::path full = std::filesystem::absolute(image, ec);
             p.address = "file://" + (ec ? image : full.string());
-            p.name = NameOfAddress(image);
+            p.name = name_from_address(p.address);
             return p;
         }
     } else {
         p.address = image;
-        p.name = NameOfAddress(image);
+        p.name = name_from_address(image);
     }
     if (p.texture) p.name = p.texture->name();
     return p;
@@ -232,14 +231,24 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
     auto& list = ui(scene, "SavedList", p, {0, -230}, {720, 400});
     image(list, nullptr, {0.9f, 0.92f, 0.95f, 1});
     list.add_component<RectMask>();
-    auto& content = ui(scene, names::ListContent, list.transform(), {0, 0}, {720, 400}, {0.5f, 1});
+    auto& content = ui(scene, names::ListContent, list.transform(), {0, 0}, {kListWidth, 400}, {0.5f, 1});
     content.get_component<RectTransform>()->pivot = {0.5f, 1};
     ScrollView& scroll = list.add_component_with<ScrollView>(
         [&](ScrollView& s) { s.content = content.get_component<RectTransform>(); });
-    auto& entry = ui(scene, "SavedEntryTemplate", p, {0, 0}, {640, 110}, {0.5f, 1});
-    image(entry, art::make_button(640, 110, kCalm));
+    label(ui(scene, "SavedHint", p, {0, -455}, {760, 50}), "A puzzle left unfinished at quit is kept here", 28,
+          {kInk.r, kInk.g, kInk.b, 0.7f});
+    // The template is the picture's thumbnail at the list's left edge, its face and caption
+    // to the right of it; a press on the face reaches the thumbnail's button.
+    auto& entry = ui(scene, "SavedEntryTemplate", p, {0, 0}, {kEntryHeight, kEntryHeight}, {0, 1});
+    entry.get_component<RectTransform>()->pivot = {0, 0.5f};
+    image(entry, nullptr).preserve_aspect = true;
     entry.add_component<Button>();
-    label(ui(scene, "Label", entry.transform(), {0, 0}, {600, 110}), "", 40, Color::white(), true);
+    constexpr float face_width = kListWidth - kEntryHeight - 16;
+    auto& face = ui(scene, "Face", entry.transform(), {kEntryHeight / 2 + 12 + face_width / 2, 0},
+                    {face_width, kEntryHeight - 12});
+    image(face, art::make_button(static_cast<int>(face_width), static_cast<int>(kEntryHeight - 12), kCalm));
+    label(ui(scene, "Label", face.transform(), {0, -6}, {face_width - 30, kEntryHeight - 12}), "", 40, Color::white(),
+          true);
     entry.set_active(false);
 
     auto& overlay = ui(scene, "CompleteOverlay", v, {0, 120}, {900, 220});
@@ -263,7 +272,7 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
         r.rows = rows_value;
         r.shuffleButton = &shuffle;
     });
-    screen_object.add_component_with<GenerationScreen>([&](GenerationScreen& s) {
+    GenerationScreen& screen = screen_object.add_component_with<GenerationScreen>([&](GenerationScreen& s) {
         s.gameController = &gc;
         s.puzzleGenerator = &generator;
         s.completeOverlay = &overlay;
@@ -283,10 +292,12 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
         c.puzzlePosition = puzzles::kPuzzleRootPosition;
         c.puzzles = ready;
     });
+    screen.chooser = &chooser;
 
     // Scene wiring of the controls.
     const Ref<RuntimeGeneration> gen_ref(&runtime);
     const Ref<ChoosePuzzleFromList> chooser_ref(&chooser);
+    const Ref<GenerationScreen> screen_ref(&screen);
     const Ref<SceneObject> panel_ref(&panel), list_ref(&list);
     cols_slider.on_value_changed.add_listener([gen_ref](float value) {
         if (gen_ref) gen_ref->SetCols(value);
@@ -303,11 +314,11 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
         panel_ref->set_active(open);
         if (open) list_ref->set_active(true);
     });
-    previous.on_click.add_listener([chooser_ref] {
-        if (chooser_ref) chooser_ref->SwitchPuzzle(chooser_ref->activePuzzle - 1);
+    previous.on_click.add_listener([screen_ref, chooser_ref] {
+        if (screen_ref && chooser_ref) screen_ref->ShowReadyMade(chooser_ref->activePuzzle - 1);
     });
-    next.on_click.add_listener([chooser_ref] {
-        if (chooser_ref) chooser_ref->SwitchPuzzle(chooser_ref->activePuzzle + 1);
+    next.on_click.add_listener([screen_ref, chooser_ref] {
+        if (screen_ref && chooser_ref) screen_ref->ShowReadyMade(chooser_ref->activePuzzle + 1);
     });
 
     // The guide, for a first-time user only.
@@ -342,8 +353,8 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
             const char* lines[] = {
                 "Welcome to the puzzle maker! Drag a piece onto the picture: close to its place, it snaps home.",
                 "MENU opens the sizes: choose the columns and rows on the sliders, then GENERATE cuts the picture anew.",
-                "SHUFFLE scatters the loose pieces again, the arrows bring ready-made puzzles, and MENU lists the "
-                "puzzles you saved.",
+                ("SHUFFLE scatters the loose pieces again, the arrows bring ready-made puzzles, and MENU lists "
+                 "the puzzles you saved."),
             };
             for (const char* line : lines) {
                 SimpleDialog::DialogMessage m;

@@ -52,7 +52,8 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t.cancel && t.cancel->load() ? 1 : 0;
 }
 
-// The last path segment without its extension, query or fragment.
+}  // namespace
+
 std::string name_from_address(std::string_view url) {
     std::string_view s = url;
     if (auto p = s.find_first_of("?#"); p != std::string_view::npos) s = s.substr(0, p);
@@ -63,8 +64,6 @@ std::string name_from_address(std::string_view url) {
     if (auto dot = s.find_last_of('.'); dot != std::string_view::npos && dot > 0) s = s.substr(0, dot);
     return std::string(s);
 }
-
-}  // namespace
 
 std::string check_download_address(std::string_view url) {
     const auto sep = url.find("://");

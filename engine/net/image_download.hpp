@@ -30,6 +30,10 @@ struct DownloadOptions {
     bool log_failures = true;
 };
 
+// The name a fetched picture gets: the address's last path segment without its extension,
+// query or fragment; empty for a bare host.
+std::string name_from_address(std::string_view url);
+
 // Empty when `url` names an allowed scheme (http, https, file), else why it is refused.
 std::string check_download_address(std::string_view url);
 

@@ -21,6 +21,23 @@ void GenerationScreen::on_start() {
             if (self) self->ShowMessage("Sorry, " + why);
         });
     }
+    // Before the first frame, or the play loop would judge the entry first.
+    if (chooser) StartChosenPuzzle();
+}
+
+void GenerationScreen::ShowReadyMade(std::int32_t id) {
+    if (!chooser || !gameController) return;
+    const PuzzleController* before = gameController->puzzle.get();
+    chooser->SwitchPuzzle(id);
+    if (gameController->puzzle.get() != before) StartChosenPuzzle();
+}
+
+void GenerationScreen::StartChosenPuzzle() {
+    if (!gameController || !gameController->puzzle) return;
+    gameController->InitPuzzle();
+    gameController->RestartPuzzle();
+    // Still enabled, an entry played before keeps the counts of that play.
+    if (gameController->puzzle) SetCountersToPieceCount(*gameController->puzzle);
 }
 
 void GenerationScreen::ShowMessage(const std::string& text) {

@@ -66,9 +66,7 @@ engine::Routine RuntimeGeneration::HandOver() {
 // pieces, so its counters are set to the piece count first (saved progress then counts
 // from there).
 void RuntimeGeneration::StartPlay(PuzzleController& puzzle) {
-    const auto count = static_cast<std::int32_t>(puzzle.pieces.size());
-    puzzle._temporaryRemainPiece = count;
-    puzzle._previouseRemainCount = count;
+    SetCountersToPieceCount(puzzle);
     gameController->InitPuzzle();
 }
 

@@ -22,6 +22,7 @@
 #include "game/puzzle/generation/GenerationScreen.hpp"
 #include "game/puzzle/generation/LoadGeneratedPuzzles.hpp"
 #include "game/puzzle/generation/RuntimeGeneration.hpp"
+#include "game/puzzle/play/ChoosePuzzleFromList.hpp"
 
 using engine::Texture2D;
 using engine::Vector2;
@@ -184,6 +185,43 @@ TEST_F(GenerationScene, AGeneratedPuzzleIsScatteredPlayedByThePointerAndComplete
     runtime->GeneratePuzzle();
     EXPECT_FALSE(gc->gameFinished);
     EXPECT_EQ(gc->puzzle->remainingPieces(), 12);
+}
+
+// Progress of a ready-made puzzle saved at an earlier quit: the chooser hands it over
+// without reading it, so it must be started here, or it counts as solved at once.
+TEST_F(GenerationScene, AReadyMadePuzzleWithSavedPlacesStartsScatteredWithItsClockAtZero) {
+    PuzzleController* entry = gen->CreatePuzzleFromImage(Picture("lake"));
+    ASSERT_NE(entry, nullptr);
+    const std::string name = entry->object().name();
+    auto& prefs = engine::PreferenceStore::instance();
+    prefs.set_string(name, "");
+    prefs.set_string(name + "_Positions", "0/1/1/0|1/3/-2/0|");
+    prefs.set_float(name + "_timer", -19);
+    auto& clockObj = h.object("Clock", &h.scene().find("Canvas")->transform());
+    gc->elapsedTimeUI = &clockObj.add_component<engine::RichText>();
+    auto& host = h.object("Chooser");
+    host.set_active(false);  // wired by hand below
+    ChoosePuzzleFromList& chooser = host.add_component_with<ChoosePuzzleFromList>([&](ChoosePuzzleFromList& c) {
+        c.gameController = gc;
+        c.puzzles = {{entry, nullptr}};
+    });
+    screen->chooser = &chooser;
+
+    screen->ShowReadyMade(0);
+    ASSERT_EQ(gc->puzzle.get(), entry);
+    h.frames(90);
+    EXPECT_FALSE(gc->gameFinished);
+    EXPECT_FALSE(screen->OverlayShown());
+    EXPECT_EQ(entry->remainingPieces(), 12);
+    int scattered = 0;
+    for (const PuzzlePiece& p : entry->pieces) scattered += p.isEmbedded ? 0 : 1;
+    EXPECT_EQ(scattered, 12);
+    EXPECT_EQ(gc->elapsedTimeUI->text, "0:01");
+
+    // The same entry again changes nothing: the play goes on.
+    const Vector3 at = entry->pieces[0].transform->position();
+    screen->ShowReadyMade(0);
+    EXPECT_TRUE(Vector3::approximately(entry->pieces[0].transform->position(), at));
 }
 
 TEST_F(GenerationScene, EveryHandOverAddsAShuffleHandlerSoThreeGenerationsShuffleThreeTimes) {
