@@ -13,7 +13,6 @@ namespace player {
 
 namespace {
 using Mouse = engine::SdlPlatform::MouseAction;
-constexpr int kDragFrames = 12;
 constexpr int kSettleFrames = 30;
 constexpr int kResultFrames = 150;
 
@@ -29,6 +28,24 @@ PuzzleController* active_puzzle() {
     return o ? o->get_component<PuzzleController>() : nullptr;
 }
 }  // namespace
+
+void PieceCarry::start(engine::SdlPlatform& platform, engine::Vector2 from, engine::Vector2 to) {
+    from_ = from;
+    to_ = to;
+    step_ = 0;
+    platform.push_mouse(Mouse::Move, from);
+    platform.push_mouse(Mouse::Down, from);
+}
+
+bool PieceCarry::step(engine::SdlPlatform& platform) {
+    ++step_;
+    const float t = static_cast<float>(step_) / kFrames;
+    platform.push_mouse(Mouse::Move, from_ + (to_ - from_) * (t > 1 ? 1 : t));
+    // Held two frames at the end, so the last move is seen before the release.
+    if (step_ < kFrames + 2) return false;
+    platform.push_mouse(Mouse::Up, to_);
+    return true;
+}
 
 void AutoPlayer::press(engine::Vector2 p) {
     platform_.push_mouse(Mouse::Move, p);
@@ -101,23 +118,17 @@ void AutoPlayer::before_frame() {
             // Let the scatter's glides end first.
             if (++wait_ < 60) return;
             if (!pick_next_piece()) return;
-            press(from_);
-            step_ = 0;
+            carry_.start(platform_, from_, to_);
             phase_ = Phase::Drag;
             return;
-        case Phase::Drag: {
-            ++step_;
-            const float t = static_cast<float>(step_) / kDragFrames;
-            platform_.push_mouse(Mouse::Move, from_ + (to_ - from_) * (t > 1 ? 1 : t));
-            if (step_ >= kDragFrames + 2) {
-                platform_.push_mouse(Mouse::Up, to_);
+        case Phase::Drag:
+            if (carry_.step(platform_)) {
                 ++placed_;
                 engine::Log::info("autoplay: dropped piece " + std::to_string(piece_));
                 phase_ = Phase::Settle;
                 wait_ = 0;
             }
             return;
-        }
         case Phase::Settle:
             if (++wait_ < kSettleFrames) return;
             phase_ = Phase::Stage;

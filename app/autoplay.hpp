@@ -29,6 +29,20 @@ public:
 // to the same point over its solved place, in screen pixels. False when none is left.
 bool next_piece_carry(const PuzzleController& puzzle, engine::Vector2& from, engine::Vector2& to, int& piece);
 
+// One carry of a piece through the window's mouse: pressed at `from`, moved to `to` over
+// kFrames frames, released there.
+class PieceCarry {
+public:
+    static constexpr int kFrames = 12;
+    void start(engine::SdlPlatform& platform, engine::Vector2 from, engine::Vector2 to);
+    // Queues this frame's move; true in the frame it releases.
+    bool step(engine::SdlPlatform& platform);
+
+private:
+    engine::Vector2 from_, to_;
+    int step_ = 0;
+};
+
 class AutoPlayer final : public ScriptedPlay {
 public:
     explicit AutoPlayer(engine::SdlPlatform& platform) : platform_(platform) {}
@@ -46,10 +60,10 @@ private:
     engine::SdlPlatform& platform_;
     Phase phase_ = Phase::Consent;
     int wait_ = 0;
-    int step_ = 0;
     int placed_ = 0;
     int piece_ = -1;
     engine::Vector2 from_, to_;
+    PieceCarry carry_;
 };
 
 }  // namespace player

@@ -16,7 +16,7 @@ namespace player {
 namespace {
 using Mouse = engine::SdlPlatform::MouseAction;
 namespace names = content::generation_names;
-constexpr int kDragFrames = 12;
+constexpr int kDragFrames = PieceCarry::kFrames;
 
 engine::RectTransform* rect_of(const char* name) {
     engine::SceneObject* o = engine::scene().find(name);
@@ -188,24 +188,16 @@ void GeneratorAutoPlayer::before_frame() {
             }
             GameController* gc = play();
             if (!gc || !gc->puzzle || !next_piece_carry(*gc->puzzle, from_, to_, piece_)) return;
-            platform_.push_mouse(Mouse::Move, from_);
-            platform_.push_mouse(Mouse::Down, from_);
-            step_ = 0;
+            carry_.start(platform_, from_, to_);
             phase_ = Phase::Drag;
             return;
         }
-        case Phase::Drag: {
-            ++step_;
-            const float t = static_cast<float>(step_) / kDragFrames;
-            platform_.push_mouse(Mouse::Move, from_ + (to_ - from_) * (t > 1 ? 1 : t));
-            if (step_ >= kDragFrames + 2) {
-                platform_.push_mouse(Mouse::Up, to_);
+        case Phase::Drag:
+            if (carry_.step(platform_)) {
                 ++placed_;
-                step_ = 0;
                 phase_ = Phase::Settle;
             }
             return;
-        }
         case Phase::Complete:
             if (wait(30)) phase_ = Phase::Done;
             return;

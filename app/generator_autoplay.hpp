@@ -31,6 +31,7 @@ private:
     int placed_ = 0;
     int piece_ = -1;
     engine::Vector2 from_, to_, up_at_;
+    PieceCarry carry_;
     std::string expected_;  // name of the puzzle a press should make
 };
 

@@ -13,6 +13,7 @@
 #include "content/puzzles/piece_cutting.hpp"
 #include "content/puzzles/stage_layout.hpp"
 #include "content/puzzles/stage_puzzles.hpp"
+#include "content/scene.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/app/engine.hpp"
@@ -30,8 +31,6 @@
 #include "game/puzzle/generation/LoadGeneratedPuzzles.hpp"
 #include "game/puzzle/generation/PuzzleGenerator_Runtime.hpp"
 #include "game/puzzle/generation/RuntimeGeneration.hpp"
-#include "game/puzzle/play/CameraController.hpp"
-#include "game/puzzle/play/CameraControllerCommon.hpp"
 #include "game/puzzle/play/ChoosePuzzleFromList.hpp"
 #include "game/puzzle/play/GameController.hpp"
 #include "game/puzzle/play/SimpleDialog.hpp"
@@ -46,11 +45,7 @@ namespace art = content::art;
 namespace puzzles = content::puzzles;
 namespace names = generation_names;
 
-constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
-constexpr Color kAccent{0.95f, 0.55f, 0.2f, 1};
-constexpr Color kCalm{0.27f, 0.52f, 0.72f, 1};
 constexpr Color kBar{0.12f, 0.14f, 0.2f, 0.82f};
-constexpr Color kWorldBackdrop{0.86f, 0.9f, 0.93f, 1};
 constexpr int kTabBase = 160;
 constexpr int kPaintingId = 7;
 constexpr int kDefaultGrid = 5;
@@ -144,18 +139,7 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
     puzzles::StageBuilder builder;
     const Picture picture = ChoosePicture(image_source, builder);
 
-    auto& camera_object = scene.create_object("Main Camera");
-    camera_object.set_tag(Camera::kMainCameraTag);
-    camera_object.transform().set_position(puzzles::kCameraPosition);
-    Camera& camera = camera_object.add_component_with<Camera>([](Camera& c) {
-        c.orthographic = true;
-        c.orthographic_size = puzzles::kCameraOrthographicSize;
-        c.background_color = kWorldBackdrop;
-        c.clear_flags = CameraClearFlags::SolidColor;
-        c.far_clip_plane = 1000;
-    });
-    camera_object.add_component<CameraController>();
-    camera_object.add_component<Project::Scripts::Tools::Common::CameraControllerCommon>();
+    Camera& camera = build_game_camera(scene);
 
     // Ready-made puzzles for the chooser: the first three stages' cuts, hidden until chosen.
     auto& library = scene.create_object("ReadyMadePuzzles");

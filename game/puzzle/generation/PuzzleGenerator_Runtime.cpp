@@ -227,7 +227,7 @@ void PuzzleGenerator_Runtime::CreateFromExternalImage(const std::string& imagePa
 }
 
 engine::Routine PuzzleGenerator_Runtime::LoadTextureFromWeb(std::string address) {
-    engine::DownloadOptions options;
+    engine::DownloadOptions options = downloadLimits;
     options.log_failures = false;  // reported below, with the hint about addresses
     const std::shared_ptr<engine::ImageRequest> request = engine::request_image(address, options);
     // Named first: g++ 12 mishandles a capturing temporary inside the co_await expression.

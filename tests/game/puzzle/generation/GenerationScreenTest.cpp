@@ -7,12 +7,14 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/image/png.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/net/net_system.hpp"
 #include "engine/services/doubles.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/testing/loopback_http.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -258,6 +260,67 @@ TEST_F(GenerationScene, AFailedLoadIsToldOnTheScreenAndItsWaitingHandOverNeverRu
     ASSERT_TRUE(gc->puzzle);
     EXPECT_EQ(Backgrounds(*gc->puzzle), 1);
     EXPECT_EQ(shuffle->on_click.listener_count(), 1u);
+}
+
+// Every way a picture from an address can fail is told on the screen, and the screen stays
+// usable: the next generation from a picture plays, handed over once.
+TEST_F(GenerationScene, EveryFailedPictureIsToldOnTheScreenAndTheNextGenerationPlays) {
+    engine::testkit::LoopbackHttpServer server;
+    engine::testkit::LoopbackHttpServer silent(true);
+    const engine::PngEncodeResult png = engine::encode_png(Texture2D(300, 200, {10, 20, 30, 255}));
+    ASSERT_TRUE(png.ok());
+    const std::string bytes(png.bytes.begin(), png.bytes.end());
+    server.serve("/picture.png", bytes);
+    server.serve("/notes.png", "these are words, not pixels", "text/plain");
+    struct Case {
+        const char* what;
+        std::string address;
+        std::uint64_t maxBytes, maxPixels;
+        long timeoutMs;
+    };
+    const engine::DownloadOptions normal;
+    const std::vector<Case> cases = {
+        {"not a PNG", server.address("/notes.png"), normal.max_bytes, normal.max_pixels, normal.timeout_ms},
+        {"too many bytes", server.address("/picture.png"), 64, normal.max_pixels, normal.timeout_ms},
+        {"too many pixels", server.address("/picture.png"), normal.max_bytes, 300 * 199, normal.timeout_ms},
+        {"time-out", silent.address("/picture.png"), normal.max_bytes, normal.max_pixels, 300},
+        {"unreachable", server.address("/gone.png"), normal.max_bytes, normal.max_pixels, normal.timeout_ms},
+    };
+    std::size_t generations = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        message->text.clear();
+        gen->downloadLimits.max_bytes = c.maxBytes;
+        gen->downloadLimits.max_pixels = c.maxPixels;
+        gen->downloadLimits.timeout_ms = c.timeoutMs;
+        runtime->image = nullptr;
+        runtime->pathToImage = c.address;
+        engine::LogCapture log;
+        runtime->GeneratePuzzle();
+        Deliver();
+        h.frames(2);
+        EXPECT_TRUE(log.contains("Probably this is wrong external source: " + c.address));
+        EXPECT_EQ(message->text.rfind("Sorry, the picture could not be loaded: ", 0), 0u) << message->text;
+        EXPECT_FALSE(gc->enabled());
+
+        runtime->image = Picture("field");
+        runtime->GeneratePuzzle();
+        h.frames(3);
+        ++generations;
+        ASSERT_TRUE(gc->puzzle);
+        EXPECT_TRUE(gc->enabled());
+        EXPECT_EQ(Backgrounds(*gc->puzzle), 1);
+        EXPECT_EQ(shuffle->on_click.listener_count(), generations) << "one hand-over per picture";
+    }
+    // The same limits let the picture through.
+    gen->downloadLimits = {};
+    runtime->image = nullptr;
+    runtime->pathToImage = server.address("/picture.png");
+    runtime->GeneratePuzzle();
+    Deliver();
+    h.frames(2);
+    ASSERT_TRUE(gc->puzzle);
+    EXPECT_EQ(gc->puzzle->object().name(), "Puzzle_picture_4x3");
 }
 
 TEST_F(GenerationScene, TheListShowsSavedGeneratedPuzzlesInScanOrderAndAPressGeneratesThatSize) {
