@@ -16,7 +16,6 @@ namespace player {
 
 namespace {
 using Mouse = engine::SdlPlatform::MouseAction;
-constexpr int kDragFrames = 12;
 constexpr int kSettleFrames = 30;
 constexpr int kResultFrames = 150;
 constexpr int kTitleFrames = 60;  // the title's fade-in, and the wait before pressing PLAY again
@@ -49,6 +48,24 @@ PuzzleController* active_puzzle() {
     return o ? o->get_component<PuzzleController>() : nullptr;
 }
 }  // namespace
+
+void PieceCarry::start(engine::SdlPlatform& platform, engine::Vector2 from, engine::Vector2 to) {
+    from_ = from;
+    to_ = to;
+    step_ = 0;
+    platform.push_mouse(Mouse::Move, from);
+    platform.push_mouse(Mouse::Down, from);
+}
+
+bool PieceCarry::step(engine::SdlPlatform& platform) {
+    ++step_;
+    const float t = static_cast<float>(step_) / kFrames;
+    platform.push_mouse(Mouse::Move, from_ + (to_ - from_) * (t > 1 ? 1 : t));
+    // Held two frames at the end, so the last move is seen before the release.
+    if (step_ < kFrames + 2) return false;
+    platform.push_mouse(Mouse::Up, to_);
+    return true;
+}
 
 void AutoPlayer::press(engine::Vector2 p) {
     platform_.push_mouse(Mouse::Move, p);
@@ -107,21 +124,25 @@ bool AutoPlayer::title_step() {
     return true;
 }
 
-bool AutoPlayer::pick_next_piece() {
-    PuzzleController* puzzle = active_puzzle();
-    if (!puzzle || !puzzle->thisTransform) return false;
-    for (std::size_t i = 0; i < puzzle->pieces.size(); ++i) {
-        const PuzzlePiece& piece = puzzle->pieces[i];
+bool next_piece_carry(const PuzzleController& puzzle, engine::Vector2& from, engine::Vector2& to, int& index) {
+    if (!puzzle.thisTransform) return false;
+    for (std::size_t i = 0; i < puzzle.pieces.size(); ++i) {
+        const PuzzlePiece& piece = puzzle.pieces[i];
         if (piece.isEmbedded || !piece.transform || !piece.renderer) continue;
         const engine::Vector3 centre = piece.renderer->bounds().center;
         const engine::Vector3 offset = centre - piece.transform->position();
-        const engine::Vector3 home = puzzle->thisTransform->transform_point(piece.startPosition);
-        from_ = to_screen(centre);
-        to_ = to_screen(home + offset);
-        piece_ = static_cast<int>(i);
+        const engine::Vector3 home = puzzle.thisTransform->transform_point(piece.startPosition);
+        from = to_screen(centre);
+        to = to_screen(home + offset);
+        index = static_cast<int>(i);
         return true;
     }
     return false;
+}
+
+bool AutoPlayer::pick_next_piece() {
+    PuzzleController* puzzle = active_puzzle();
+    return puzzle && next_piece_carry(*puzzle, from_, to_, piece_);
 }
 
 void AutoPlayer::before_frame() {
@@ -149,23 +170,17 @@ void AutoPlayer::before_frame() {
             // Let the scatter's glides end first.
             if (++wait_ < 60) return;
             if (!pick_next_piece()) return;
-            press(from_);
-            step_ = 0;
+            carry_.start(platform_, from_, to_);
             phase_ = Phase::Drag;
             return;
-        case Phase::Drag: {
-            ++step_;
-            const float t = static_cast<float>(step_) / kDragFrames;
-            platform_.push_mouse(Mouse::Move, from_ + (to_ - from_) * (t > 1 ? 1 : t));
-            if (step_ >= kDragFrames + 2) {
-                platform_.push_mouse(Mouse::Up, to_);
+        case Phase::Drag:
+            if (carry_.step(platform_)) {
                 ++placed_;
                 engine::Log::info("autoplay: dropped piece " + std::to_string(piece_));
                 phase_ = Phase::Settle;
                 wait_ = 0;
             }
             return;
-        }
         case Phase::Settle:
             if (++wait_ < kSettleFrames) return;
             phase_ = Phase::Stage;

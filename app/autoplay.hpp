@@ -12,15 +12,45 @@
 namespace engine {
 class SdlPlatform;
 }
+class PuzzleController;
 
 namespace player {
 
-class AutoPlayer {
+// A script that plays through the window's own mouse events.
+class ScriptedPlay {
+public:
+    virtual ~ScriptedPlay() = default;
+    // Queues this frame's mouse events; call before the events are pumped.
+    virtual void before_frame() = 0;
+    virtual bool finished() const = 0;
+    // What the script did not reach, for the failure message.
+    virtual const char* goal() const = 0;
+};
+
+// The carry of the next piece of `puzzle` still off its place: from the middle of its picture
+// to the same point over its solved place, in screen pixels. False when none is left.
+bool next_piece_carry(const PuzzleController& puzzle, engine::Vector2& from, engine::Vector2& to, int& piece);
+
+// One carry of a piece through the window's mouse: pressed at `from`, moved to `to` over
+// kFrames frames, released there.
+class PieceCarry {
+public:
+    static constexpr int kFrames = 12;
+    void start(engine::SdlPlatform& platform, engine::Vector2 from, engine::Vector2 to);
+    // Queues this frame's move; true in the frame it releases.
+    bool step(engine::SdlPlatform& platform);
+
+private:
+    engine::Vector2 from_, to_;
+    int step_ = 0;
+};
+
+class AutoPlayer final : public ScriptedPlay {
 public:
     explicit AutoPlayer(engine::SdlPlatform& platform) : platform_(platform) {}
-    // Queues this frame's mouse events; call before the events are pumped.
-    void before_frame();
-    bool finished() const { return phase_ == Phase::Done; }
+    void before_frame() override;
+    bool finished() const override { return phase_ == Phase::Done; }
+    const char* goal() const override { return "the result screen"; }
     int placed() const { return placed_; }
 
 private:
@@ -35,7 +65,6 @@ private:
     engine::SdlPlatform& platform_;
     Phase phase_ = Phase::Consent;
     int wait_ = 0;
-    int step_ = 0;
     int placed_ = 0;
     int piece_ = -1;
     int title_wait_ = 0;
@@ -43,6 +72,7 @@ private:
     engine::Vector2 tap_at_;
     const char* tap_what_ = "";
     engine::Vector2 from_, to_;
+    PieceCarry carry_;
 };
 
 }  // namespace player

@@ -30,7 +30,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 name.resize(eq);
             }
         }
-        const bool takes_value = name == "--data-dir" || name == "--frames" || name == "--screenshot" || name == "--font";
+        const bool takes_value = name == "--data-dir" || name == "--frames" || name == "--screenshot" || name == "--font" ||
+                                 name == "--image";
         if (joined && !takes_value) {
             r.error = "option " + name + " takes no value";
             return r;
@@ -58,6 +59,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (name == "--autoplay") {
             o.autoplay = true;
+        } else if (name == "--generator") {
+            o.generator = true;
+        } else if (name == "--image") {
+            o.image = value;
         } else if (name == "--data-dir") {
             o.data_dir = value;
         } else if (name == "--font") {
@@ -78,6 +83,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         }
     }
     if (o.help) return r;
+    if (o.image && !o.generator) {
+        r.error = "--image needs --generator (the picture is cut on the generation screen)";
+        return r;
+    }
     if (o.screenshot && !o.headless && o.frames == 0) {
         r.error = "--screenshot needs --headless or --frames N (it writes the last frame)";
         return r;
@@ -103,8 +112,13 @@ std::string usage() {
            std::to_string(kMaxFrames) +
            ")\n"
            "  --screenshot FILE  write the last frame to FILE as a PNG\n"
+           "  --generator        open the generation screen: cut a picture into a new puzzle\n"
+           "  --image FILE|URL   the picture the generation screen cuts: a PNG file, or a\n"
+           "                     file://, http:// or https:// address (default: a painting)\n"
            "  --autoplay         play a stage by itself through the window's input: agree\n"
            "                     or press PLAY, place every piece, stop on the result screen\n"
+           "                     (with --generator: set 4 x 3, generate, shuffle, place every\n"
+           "                     piece; or press the first saved puzzle when there is one)\n"
            "  -h, --help         show this help and exit\n"
            "\n"
            "Example: " +

@@ -13,6 +13,9 @@ struct Options {
     std::optional<std::string> data_dir;
     std::optional<std::string> font;
     std::optional<std::string> screenshot;
+    // Open the generation screen; `image` is the picture it cuts (file path or address).
+    bool generator = false;
+    std::optional<std::string> image;
     bool offline = false;
     bool headless = false;
     bool autoplay = false;

@@ -1,12 +1,14 @@
 #include "app/player.hpp"
 
 #include "app/autoplay.hpp"
+#include "app/generator_autoplay.hpp"
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "content/generation_scene.hpp"
 #include "content/scene.hpp"
 #include "engine/app/application.hpp"
 #include "engine/app/engine.hpp"
@@ -43,6 +45,12 @@ std::shared_ptr<engine::TtfFontMetrics> open_font(const Options& o) {
     }
 }
 
+std::unique_ptr<ScriptedPlay> make_script(engine::SdlPlatform& platform, const Options& o) {
+    if (!o.autoplay) return nullptr;
+    if (o.generator) return std::make_unique<GeneratorAutoPlayer>(platform);
+    return std::make_unique<AutoPlayer>(platform);
+}
+
 int frame_rate() {
     const int fps = engine::Application::target_frame_rate();
     return fps > 0 ? fps : kDefaultFrameRate;
@@ -53,7 +61,7 @@ int run_headless(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
     const int frames = o.frames > 0 ? o.frames : 1;
     const float dt = 1.0f / static_cast<float>(kDefaultFrameRate);
     int done = 0;
-    std::unique_ptr<AutoPlayer> autoplay = o.autoplay ? std::make_unique<AutoPlayer>(platform) : nullptr;
+    std::unique_ptr<ScriptedPlay> autoplay = make_script(platform, o);
     while (done < frames && !engine::Application::quit_requested()) {
         if (autoplay) autoplay->before_frame();
         platform.pump_events();
@@ -75,7 +83,8 @@ int run_headless(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
         if (!platform.write_capture_png(*o.screenshot, error)) throw StartError(error);
     }
     if (autoplay && !autoplay->finished())
-        throw StartError("autoplay did not reach the result screen within " + std::to_string(frames) + " frames");
+        throw StartError(std::string("autoplay did not reach ") + autoplay->goal() + " within " +
+                         std::to_string(frames) + " frames");
     return 0;
 }
 
@@ -86,7 +95,7 @@ int run_windowed(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     int done = 0;
-    std::unique_ptr<AutoPlayer> autoplay = o.autoplay ? std::make_unique<AutoPlayer>(platform) : nullptr;
+    std::unique_ptr<ScriptedPlay> autoplay = make_script(platform, o);
     while (!platform.close_requested() && !engine::Application::quit_requested() && (o.frames == 0 || done < o.frames)) {
         if (autoplay) {
             if (autoplay->finished()) break;
@@ -159,7 +168,13 @@ int run(const Options& o) {
     eng.system<engine::UiEventSystem>();
     // The game has one scene, index 0; a level load builds it afresh.
     eng.system<engine::SceneLoader>().register_scene(0, [&eng](engine::Scene&) { content::build_game_scene(eng); });
-    content::build_game_scene(eng);
+    const std::string image = o.image.value_or("");
+    eng.system<engine::SceneLoader>().register_scene(
+        content::kGenerationSceneIndex, [&eng, image](engine::Scene&) { content::build_generation_scene(eng, image); });
+    if (o.generator)
+        content::build_generation_scene(eng, image);
+    else
+        content::build_game_scene(eng);
     return o.headless ? run_headless(eng, *platform, o) : run_windowed(eng, *platform, o);
 }
 

@@ -58,10 +58,7 @@ using namespace content::kit;
 namespace art = content::art;
 namespace puzzles = content::puzzles;
 
-constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
-constexpr Color kAccent{0.95f, 0.55f, 0.2f, 1};
 constexpr Color kTitleBackdrop{0.98f, 0.95f, 0.89f, 1};
-constexpr Color kWorldBackdrop{0.86f, 0.9f, 0.93f, 1};
 
 RichText& rich(SceneObject& o, const std::string& text, float size, Color c,
                TextAlignment align = TextAlignment::Center) {
@@ -276,11 +273,7 @@ void build_popup(Scene& scene) {
 
 }  // namespace
 
-void build_game_scene(Engine& engine) {
-    Scene& scene = engine.scene();
-    scene.begin_load();
-
-    // World: camera, stage puzzles, tutorial hand, clear effect.
+Camera& build_game_camera(Scene& scene) {
     auto& camera_object = scene.create_object("Main Camera");
     camera_object.set_tag(Camera::kMainCameraTag);
     camera_object.transform().set_position(puzzles::kCameraPosition);
@@ -291,8 +284,18 @@ void build_game_scene(Engine& engine) {
         c.clear_flags = CameraClearFlags::SolidColor;
         c.far_clip_plane = 1000;
     });
-    CameraController& camera_script = camera_object.add_component<CameraController>();
+    camera_object.add_component<CameraController>();
     camera_object.add_component<Project::Scripts::Tools::Common::CameraControllerCommon>();
+    return camera;
+}
+
+void build_game_scene(Engine& engine) {
+    Scene& scene = engine.scene();
+    scene.begin_load();
+
+    // World: camera, stage puzzles, tutorial hand, clear effect.
+    Camera& camera = build_game_camera(scene);
+    CameraController& camera_script = *camera.object().get_component<CameraController>();
 
     const puzzles::StageLayout layout;
     const puzzles::StagePaintings paintings = puzzles::draw_stage_paintings(layout);

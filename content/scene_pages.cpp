@@ -39,9 +39,6 @@ namespace Setting = TemplateUIViews::Scripts::Setting;
 namespace Offline = TemplateUIViews::Scripts::OfflineWarning;
 namespace Common = TemplateUIViews::Scripts::Common;
 
-constexpr Color kInk{0.16f, 0.18f, 0.24f, 1};
-constexpr Color kAccent{0.95f, 0.55f, 0.2f, 1};
-constexpr Color kCalm{0.3f, 0.55f, 0.8f, 1};
 constexpr Color kDim{0.05f, 0.06f, 0.1f, 0.6f};
 
 // Above the screens (0 to 2); the consent popup (10) stays on top of them all.

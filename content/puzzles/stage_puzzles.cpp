@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "content/puzzles/outline.hpp"
+#include "engine/image/outline.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
@@ -67,7 +67,7 @@ void StageBuilder::trace_colliders(StageCut& c) const {
     for (const CutPiece& piece : c.pieces) {
         const float h = static_cast<float>(piece.texture->height());
         engine::shape2d::Path path;
-        for (const engine::Vector2 p : simplify_outline(trace_outline(*piece.texture), layout_.colliderTolerancePixels))
+        for (const engine::Vector2 p : engine::simplify_outline(engine::trace_outline(*piece.texture), layout_.colliderTolerancePixels))
             path.push_back({p.x / ppu, (p.y - h) / ppu});  // about the top-left pivot
         c.outlines.push_back(std::move(path));
     }

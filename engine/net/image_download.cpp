@@ -54,18 +54,6 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t.cancel && t.cancel->load() ? 1 : 0;
 }
 
-// The last path segment without its extension, query or fragment.
-std::string name_from_address(std::string_view url) {
-    std::string_view s = url;
-    if (auto p = s.find_first_of("?#"); p != std::string_view::npos) s = s.substr(0, p);
-    if (auto p = s.find("://"); p != std::string_view::npos) s = s.substr(p + 3);
-    const auto slash = s.find_last_of('/');
-    if (slash == std::string_view::npos) return {};  // a bare host names no file
-    s = s.substr(slash + 1);
-    if (auto dot = s.find_last_of('.'); dot != std::string_view::npos && dot > 0) s = s.substr(0, dot);
-    return std::string(s);
-}
-
 // The local path a file address names, as curl reads it (percent-escapes decoded), or an
 // error text. Only this machine's files: no host, "localhost" or 127.0.0.1.
 bool local_path_of(const std::string& url, std::string& path, std::string& error) {
@@ -118,6 +106,17 @@ FetchResult fetch_local_file(const std::string& url, const DownloadOptions& opti
 }
 
 }  // namespace
+
+std::string name_from_address(std::string_view url) {
+    std::string_view s = url;
+    if (auto p = s.find_first_of("?#"); p != std::string_view::npos) s = s.substr(0, p);
+    if (auto p = s.find("://"); p != std::string_view::npos) s = s.substr(p + 3);
+    const auto slash = s.find_last_of('/');
+    if (slash == std::string_view::npos) return {};  // a bare host names no file
+    s = s.substr(slash + 1);
+    if (auto dot = s.find_last_of('.'); dot != std::string_view::npos && dot > 0) s = s.substr(0, dot);
+    return std::string(s);
+}
 
 std::string address_for_log(std::string_view url) {
     const auto sep = url.find("://");

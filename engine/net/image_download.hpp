@@ -30,6 +30,10 @@ struct DownloadOptions {
     bool log_failures = true;
 };
 
+// The name a fetched picture gets: the address's last path segment without its extension,
+// query or fragment; empty for a bare host.
+std::string name_from_address(std::string_view url);
+
 // `url` as it may appear in a log line: without the user name and password that an address
 // may carry before its host ("http://me:secret@host/a.png" gives "http://host/a.png").
 std::string address_for_log(std::string_view url);

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 
 namespace engine {
 
@@ -250,9 +251,18 @@ void add_text(const Graphic& g, const RectTransform& rt, DrawList& list, const R
 }
 
 // Pre-order over the canvas's subtree; a nested canvas draws in its own turn.
-void add_ui(const Canvas& canvas, const Transform& t, DrawList& list, const Rect& screen) {
+// A rect mask narrows the clip of its element and everything below it.
+void add_ui(const Canvas& canvas, const Transform& t, DrawList& list, const Rect& clip_in) {
     const SceneObject& o = t.object();
     if (!o.active_self() || o.destroy_pending()) return;
+    Rect screen = clip_in;
+    if (const auto* mask = o.get_component<RectMask>(); mask && mask->enabled())
+        if (const auto* mrt = o.get_component<RectTransform>()) {
+            const Rect m = mrt->screen_rect();
+            const float x0 = std::max(screen.x, m.x), y0 = std::max(screen.y, m.y);
+            const float x1 = std::min(screen.x_max(), m.x_max()), y1 = std::min(screen.y_max(), m.y_max());
+            screen = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
     for (const auto& c : o.components()) {
         const auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || g->destroy_pending() || !g->is_active_and_enabled() || g->canvas_of() != &canvas) continue;

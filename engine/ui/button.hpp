@@ -36,11 +36,16 @@ public:
 
 class Button : public Component, public PointerClickHandler {
 public:
+    Button() = default;
+    ENGINE_CLONEABLE(Button)
     bool interactable = true;
     Event<> on_click;
     // False when the button or an enclosing canvas group is not interactable.
     bool is_interactable() const;
     void on_pointer_click(const PointerEventData& data) override;
+
+    // A copy starts with no listeners: the ones added at run time belong to the original.
+    Button(const Button& o) : Component(o), PointerClickHandler(), interactable(o.interactable) {}
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_events.hpp"
 
 namespace engine {
@@ -242,6 +243,19 @@ SceneObject* find_handler_object(SceneObject* from) {
         if (handler_on<H>(t->object())) return &t->object();
     return nullptr;
 }
+
+// False when a rect mask above the element leaves the point out.
+bool inside_masks(const Graphic& g, Vector2 p) {
+    for (const Transform* t = &g.transform(); t; t = t->parent()) {
+        const auto* mask = t->object().get_component<RectMask>();
+        if (!mask || !mask->enabled()) continue;
+        const auto* rt = t->object().get_component<RectTransform>();
+        if (!rt) continue;
+        const Rect r = rt->screen_rect();
+        if (p.x < r.x || p.x > r.x + r.width || p.y < r.y || p.y > r.y + r.height) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Graphic* UiEventSystem::raycast(Vector2 p) const {
@@ -263,7 +277,8 @@ Graphic* UiEventSystem::raycast(Vector2 p) const {
             auto* rt = g->object().get_component<RectTransform>();
             if (!rt) continue;
             const Rect r = rt->screen_rect();
-            if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height) return g;
+            if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height && inside_masks(*g, p))
+                return g;
         }
     }
     return nullptr;

@@ -31,6 +31,10 @@ public:
     Graphic* raycast(Vector2 screen_point) const;
     bool is_pointer_over_ui() const;
     SceneObject* pressed() const { return pressed_.get(); }
+    // The primary pointer as this frame's events see it.
+    PointerSample pointer() const { return sample(); }
+    // The press under way ends without a click (a drag took it over).
+    void cancel_click() { click_target_.reset(); }
 
 private:
     PointerSample sample() const;

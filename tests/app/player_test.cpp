@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/testing/loopback_http.hpp"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -115,6 +119,36 @@ bool read_png(const std::string& file, Picture& pic) {
     pic.height = img.height;
     return png_image_finish_read(&img, nullptr, pic.rgba.data(), 0, nullptr) != 0;
 }
+
+// A landscape picture with a different colour in every part, so every piece shows something.
+std::string picture_png(unsigned width, unsigned height) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = width;
+    img.height = height;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 255 / width);
+            p[1] = static_cast<unsigned char>(y * 255 / height);
+            p[2] = static_cast<unsigned char>((x / 40 + y / 40) % 2 ? 200 : 60);
+            p[3] = 255;
+        }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&img, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+nlohmann::json preferences(const fs::path& data) {
+    return nlohmann::json::parse(slurp(data / "preferences.json"), nullptr, false);
+}
+
+bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
 
 }  // namespace
 
@@ -240,4 +274,61 @@ TEST_F(PlayerRun, AutoplayPlaysToTheResultScreenOnAFirstLaunchAndOnAPlayedDataFo
     EXPECT_NE(second.err.find("Finish STAGE 2, Score: "), std::string::npos);
     EXPECT_TRUE(read_png(shot, pic)) << shot;
     EXPECT_NE(slurp(fs::path(data) / "save.json").find("\"_completeLatestStageNumber\": 2"), std::string::npos);
+}
+
+// The whole generation screen through the window's own mouse events: the guide, the sliders
+// to 4 x 3, a generation from a PNG file, a shuffle, every piece carried home, the
+// "complete" overlay; the quit saves the progress, so the relaunch lists the puzzle and a
+// press on it cuts that size again.
+TEST_F(PlayerRun, GenerationScreenIsPlayedToTheEndAndARelaunchRegeneratesTheSavedSize) {
+    const std::string picture = path("meadow.png"), data = path("data"), shot = path("complete.png");
+    std::ofstream(picture, std::ios::binary) << picture_png(640, 480);
+    const Outcome first = run({"--headless", "--generator", "--image", picture, "--autoplay", "--frames", "6000",
+                               "--screenshot", shot, "--data-dir", data});
+    ASSERT_TRUE(first.exited) << first.err;
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* line : {"autoplay: pressed the guide's next button", "autoplay: sliders at 4 x 3",
+                             "autoplay: generated Puzzle_meadow_4x3 with 12 pieces", "autoplay: shuffled",
+                             "autoplay: the puzzle is complete after placing 12 pieces", "Generated puzzle complete"})
+        EXPECT_TRUE(has(first.err, line)) << line << "\n" << first.err;
+    EXPECT_EQ(first.err.find("Start STAGE"), std::string::npos) << "the stage flow does not run on this screen";
+    Picture pic;
+    EXPECT_TRUE(read_png(shot, pic));
+
+    const nlohmann::json prefs = preferences(data);
+    ASSERT_TRUE(prefs.is_object()) << slurp(fs::path(data) / "preferences.json");
+    EXPECT_TRUE(prefs.contains("Puzzle_meadow_4x3"));
+    EXPECT_EQ(prefs.value("Puzzle_meadow_4x3_X", 0), 4);
+    EXPECT_EQ(prefs.value("Puzzle_meadow_4x3_Y", 0), 3);
+
+    const Outcome second =
+        run({"--headless", "--generator", "--image", picture, "--autoplay", "--frames", "2000", "--data-dir", data});
+    ASSERT_TRUE(second.exited) << second.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_FALSE(has(second.err, "autoplay: pressed the guide's next button")) << "the guide shows once";
+    EXPECT_TRUE(has(second.err, "autoplay: listed meadow 4x3")) << second.err;
+    const auto listed = second.err.find("autoplay: listed meadow 4x3");
+    const auto made = second.err.find("autoplay: generated Puzzle_meadow_4x3 with 12 pieces");
+    EXPECT_NE(made, std::string::npos) << second.err;
+    EXPECT_GT(made, listed);
+    // The ready-made puzzle shown at the start was saved at the first quit; it is played
+    // afresh, not taken as solved.
+    EXPECT_FALSE(has(second.err, "Generated puzzle complete")) << second.err;
+}
+
+// The picture comes from an http address served here; the player fetches it through its
+// capped downloader and plays the cut.
+TEST_F(PlayerRun, GenerationScreenCutsAPictureFetchedOverHttp) {
+    engine::testkit::LoopbackHttpServer server;
+    server.serve("/pictures/harbour.png", picture_png(480, 640));
+    const std::string data = path("data");
+    const Outcome o = run({"--headless", "--generator", "--image", server.address("/pictures/harbour.png"),
+                           "--autoplay", "--frames", "6000", "--data-dir", data});
+    ASSERT_TRUE(o.exited) << o.err;
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_GE(server.requests(), 1);
+    for (const char* line : {"autoplay: generated Puzzle_harbour_4x3 with 12 pieces",
+                             "autoplay: the puzzle is complete after placing 12 pieces"})
+        EXPECT_TRUE(has(o.err, line)) << line << "\n" << o.err;
+    EXPECT_TRUE(preferences(data).contains("Puzzle_harbour_4x3"));
 }

@@ -8,11 +8,14 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/image/outline.hpp"
 #include "engine/net/image_download.hpp"
+#include "engine/physics2d/collider2d.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "game/puzzle/generation/TextureUtility.hpp"
+#include "game/puzzle/model/PieceInfo.hpp"
 
 using engine::Log;
 using engine::Texture2D;
@@ -28,6 +31,19 @@ int RoundHalfEven(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Largest distance, in picture pixels, of a collider outline from the traced edge.
+constexpr float kColliderTolerancePixels = 1.25f;
+
+// The piece's opaque outline about its sprite's pivot, in world units: what the pointer
+// test picks the piece by.
+engine::shape2d::Path PieceOutline(const Texture2D& texture, Vector2 pivot, float ppu) {
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    engine::shape2d::Path path;
+    for (const Vector2 p : engine::simplify_outline(engine::trace_outline(texture), kColliderTolerancePixels))
+        path.push_back({(p.x - pivot.x * w) / ppu, (p.y - pivot.y * h) / ppu});
+    return path;
+}
+
 std::string FailureText(const std::exception& e) {
     return engine::demangled_type_name(typeid(e)) + ": " + e.what();
 }
@@ -39,6 +55,7 @@ PuzzleController* PuzzleGenerator_Runtime::CreatePuzzleFromImage(std::shared_ptr
     if (imageScale != 1) {
         if (!_image) {
             Log::error("<b>PuzzleGenerator_Runtime</b>: no picture to scale; nothing is generated", &object());
+            onGenerationFailed.invoke("there is no picture to cut");
             return nullptr;
         }
         const float w = static_cast<float>(_image->width()) * imageScale;
@@ -54,6 +71,7 @@ PuzzleController* PuzzleGenerator_Runtime::CreatePuzzleFromImage(std::shared_ptr
     if (!subElement) {
         Log::error("<b>PuzzleGenerator_Runtime</b>: no tab shape (<i>subElement</i>) is set; nothing is generated",
                    &object());
+        onGenerationFailed.invoke("there is no tab shape to cut with");
         return nullptr;
     }
     const std::int32_t sw = subElement->width();
@@ -66,6 +84,7 @@ PuzzleController* PuzzleGenerator_Runtime::CreatePuzzleFromImage(std::shared_ptr
 
     PuzzleController* controller = nullptr;
     engine::SceneObject* root = nullptr;
+    std::string failure;
     try {
         GeneratePuzzlePieces(cols, rows, *subElement, elementBaseSize, picture);
         root = &CreatePuzzleObjects();
@@ -76,8 +95,12 @@ PuzzleController* PuzzleGenerator_Runtime::CreatePuzzleFromImage(std::shared_ptr
         controller->Prepare();
     } catch (const std::exception& e) {
         Log::warning("<color=red>SOMETHING WENT WRONG!</color> \n" + FailureText(e), &object());
+        failure = e.what();
     }
-    if (!controller) return nullptr;
+    if (!controller) {
+        onGenerationFailed.invoke("the picture could not be cut: " + failure);
+        return nullptr;
+    }
 
     CopySettingsTo(*controller);
 
@@ -186,6 +209,11 @@ engine::SceneObject& PuzzleGenerator_Runtime::CreatePuzzleObjects() {
             }
             // After the copy, so the shadow keeps the default sprite material.
             if (material) renderer.set_material(material);
+            // After the copy too: a shadow is never picked.
+            piece.add_component_with<engine::PolygonCollider2D>([&](engine::PolygonCollider2D& col) {
+                col.set_points(PieceOutline(*element.texture, element.pivot, ppu));
+            });
+            piece.add_component_with<PieceInfo>([&](PieceInfo& info) { info.pieceId = y * cols + x; });
         }
     }
     return root;
@@ -199,7 +227,7 @@ void PuzzleGenerator_Runtime::CreateFromExternalImage(const std::string& imagePa
 }
 
 engine::Routine PuzzleGenerator_Runtime::LoadTextureFromWeb(std::string address) {
-    engine::DownloadOptions options;
+    engine::DownloadOptions options = downloadLimits;
     options.log_failures = false;  // reported below, with the hint about addresses
     const std::shared_ptr<engine::ImageRequest> request = engine::request_image(address, options);
     // Named first: g++ 12 mishandles a capturing temporary inside the co_await expression.
@@ -214,4 +242,5 @@ engine::Routine PuzzleGenerator_Runtime::LoadTextureFromWeb(std::string address)
     Log::warning("Probably this is wrong external source: " + engine::address_for_log(address));
     Log::info("DON'T FORGET: the path should starts from 'http://'(for online image) or from 'file://'(for local)");
     Log::info(request->error());
+    onGenerationFailed.invoke("the picture could not be loaded: " + request->error());
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/net/image_download.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene_object.hpp"
@@ -57,6 +59,12 @@ public:
     // Source of the tab layout's seed: the millisecond part (0..999) of the local clock.
     // Empty means the real clock; tests put a fixed one here.
     std::function<std::int32_t()> clockMillisecond;
+
+    // Called with a short reason whenever a generation or an external load yields no puzzle,
+    // after the log lines, so a screen can tell its user.
+    engine::Event<std::string> onGenerationFailed;
+    // Size, pixel and time limits of an external load.
+    engine::DownloadOptions downloadLimits;
 
     // Makes a puzzle from the picture at once; none when nothing could be made.
     PuzzleController* CreatePuzzleFromImage(std::shared_ptr<engine::Texture2D> _image);

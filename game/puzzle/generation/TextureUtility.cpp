@@ -146,14 +146,25 @@ bool TextureUtility::SaveAsPNG(const engine::Texture2D& _texture, const std::str
     return true;
 }
 
-Texture TextureUtility::LoadTexture(const std::string& _path) {
+// The frame loop stops while this waits, so the whole transfer has a short limit.
+engine::DownloadOptions TextureUtility::LoadLimits() {
+    engine::DownloadOptions o;
+    o.timeout_ms = 10000;
+    o.connect_timeout_ms = 5000;
+    o.log_failures = false;  // reported below, with the hint about addresses
+    return o;
+}
+
+Texture TextureUtility::LoadTexture(const std::string& _path, const engine::DownloadOptions& limits) {
     std::string error;
-    constexpr std::string_view kFile = "file://";
-    if (_path.rfind("http://", 0) == 0 || _path.rfind("https://", 0) == 0) {
-        error = "web requests are not available in this build";
+    if (_path.find("://") != std::string::npos) {
+        engine::DownloadOptions quiet = limits;
+        quiet.log_failures = false;
+        engine::ImageResult loaded = engine::fetch_image(_path, quiet);
+        if (loaded.ok()) return loaded.texture;
+        error = loaded.error;
     } else {
-        const std::string local = _path.rfind(kFile, 0) == 0 ? _path.substr(kFile.size()) : _path;
-        engine::PngDecodeResult loaded = engine::load_png(local);
+        engine::PngDecodeResult loaded = engine::load_png(_path);
         if (loaded) return loaded.texture;
         error = loaded.error;
     }

@@ -13,6 +13,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/net/image_download.hpp"
 
 class TextureUtility {
 public:
@@ -65,9 +66,11 @@ public:
     // separators and ".." are refused so nothing is written outside the folder. False (with a
     // warning) on refusal, no data folder or a failed write.
     static bool SaveAsPNG(const engine::Texture2D& _texture, const std::string& _filename);
-    // "file://" addresses (and plain paths) are read from disk. Web addresses cannot be fetched
-    // by this build and fail like any failed request. Null on failure, with three log lines.
-    static Texture LoadTexture(const std::string& _path);
+    // Null on failure, with three log lines.
+    // Waits for the picture: web and file addresses through the capped downloader (size,
+    // pixels and the time limit of `limits`), plain paths read as PNG files.
+    static Texture LoadTexture(const std::string& _path, const engine::DownloadOptions& limits = LoadLimits());
+    static engine::DownloadOptions LoadLimits();
 
     // Null (with a warning) for a negative size or one above the engine's texture cap.
     static Texture CreateTexture(int _width, int _height, const engine::Color& _color);

@@ -22,14 +22,6 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::instance(); }
 
-// What the puzzle's enable step does: every piece counted as remaining, the gauge too.
-void SetCountersToPieceCount(PuzzleController& p) {
-    if (p.pieces.empty()) return;
-    const auto count = static_cast<std::int32_t>(p.pieces.size());
-    p._temporaryRemainPiece = count;
-    p._previouseRemainCount = count;
-}
-
 bool IsInGame() {
     const GameManager* gm = GameManager::Instance();
     return gm && gm->Equals(GameStatus::InGame);
@@ -45,6 +37,13 @@ float SignedAngle(engine::Vector2 a, engine::Vector2 b) {
 }
 
 }  // namespace
+
+void SetCountersToPieceCount(PuzzleController& p) {
+    if (p.pieces.empty()) return;
+    const auto count = static_cast<std::int32_t>(p.pieces.size());
+    p._temporaryRemainPiece = count;
+    p._previouseRemainCount = count;
+}
 
 // ---------------------------------------------------------------- registration
 

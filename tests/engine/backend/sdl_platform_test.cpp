@@ -16,7 +16,9 @@
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 
 using namespace engine;
 
@@ -237,4 +239,20 @@ TEST_F(HeadlessPlatform, LabelsAreDrawnInTheirRectWithTheInstalledFont) {
         }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(HeadlessPlatform, AMaskedScrollViewportClipsTheUiDrawnBelowIt) {
+    auto& canvas = h.object("Canvas");
+    canvas.add_component_with<Canvas>([](Canvas& c) { c.reference_resolution = {kW, kH}; });
+    canvas.add_component<RectTransform>();
+    auto& viewport = h.object("Viewport", &canvas.transform());
+    viewport.add_component_with<RectTransform>([](RectTransform& rt) { rt.size_delta = {40, 40}; });  // x 80..120
+    viewport.add_component<RectMask>();
+    auto& content = h.object("Content", &viewport.transform());
+    content.add_component_with<RectTransform>([](RectTransform& rt) { rt.size_delta = {160, 90}; });
+    content.add_component_with<Image>([](Image& i) { i.color = {1, 0, 0, 1}; });
+    const Texture2D f = frame();
+    EXPECT_TRUE(pixel_is(f, 100, 50, {255, 0, 0, 255}));
+    EXPECT_TRUE(pixel_is(f, 70, 50, {0, 0, 255, 255}));   // beside the viewport: the clear
+    EXPECT_TRUE(pixel_is(f, 100, 80, {0, 0, 255, 255}));  // above it
 }

@@ -92,9 +92,15 @@ TEST_F(Generator, BuildsTheTreeWithNamesOrderAndPreparedController) {
             ASSERT_NE(r->sprite, nullptr);
             EXPECT_EQ(r->sprite->texture(), gen->Grid()[static_cast<std::size_t>(id)]->texture);
             EXPECT_FLOAT_EQ(r->sprite->pixels_per_unit(), 100.0f);
-            // Generated pieces are never hit by the pointer test.
-            EXPECT_EQ(piece.object().get_component<PieceInfo>(), nullptr);
-            EXPECT_EQ(piece.object().get_component<engine::Collider2D>(), nullptr);
+            // Generated pieces are picked by the pointer like stage pieces: an outline
+            // collider around the piece's middle, and their id.
+            ASSERT_NE(piece.object().get_component<PieceInfo>(), nullptr);
+            EXPECT_EQ(piece.object().get_component<PieceInfo>()->pieceId, id);
+            auto* col = piece.object().get_component<engine::PolygonCollider2D>();
+            ASSERT_NE(col, nullptr);
+            const engine::Vector3 middle = piece.position() + engine::Vector3{1, -1, 0};  // cells are 2 x 2 units
+            EXPECT_TRUE(col->overlap_point({middle.x, middle.y})) << id;
+            EXPECT_FALSE(col->overlap_point({middle.x + 2, middle.y - 2})) << id;
         }
     EXPECT_EQ(root.transform().child(2).object().name(), "piece_2x0");
     EXPECT_EQ(root.transform().child(8).object().name(), "piece_0x2");

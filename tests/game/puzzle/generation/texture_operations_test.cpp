@@ -8,6 +8,7 @@
 #include "engine/image/png.hpp"
 #include "engine/image/texture.hpp"
 #include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/loopback_http.hpp"
 #include "game/puzzle/generation/TextureUtility.hpp"
 
 using engine::Color;
@@ -338,11 +339,29 @@ TEST(TextureUtilityFiles, SaveAsPngWritesOnlyPlainNamesInTheDataFolder) {
     EXPECT_EQ(back->width(), 1);
 }
 
+TEST(TextureUtilityFiles, LoadTextureFetchesAWebAddressThroughTheDownloader) {
+    engine::testkit::LoopbackHttpServer server;
+    const auto png = engine::encode_png(Numbered(3, 2));
+    ASSERT_TRUE(png.ok());
+    server.serve("/meadow.png", std::string(png.bytes.begin(), png.bytes.end()));
+    const auto t = TU::LoadTexture(server.address("/meadow.png"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->name(), "meadow");
+    EXPECT_EQ(t->pixels(), Numbered(3, 2).pixels());
+}
+
 TEST(TextureUtilityFiles, LoadTextureFailureWritesThreeLines) {
     engine::TemporaryDataFolder folder;
-    for (const std::string& path : {"file://" + (folder / "missing.png").string(), std::string("http://example.invalid/a.png")}) {
+    engine::testkit::LoopbackHttpServer server, hung(true);
+    server.serve("/page.png", "<html>not a picture</html>", "text/html");
+    engine::DownloadOptions limits = TU::LoadLimits();
+    limits.timeout_ms = 300;  // the hung server never answers: the wait ends at the limit
+    for (const std::string& path : {"file://" + (folder / "missing.png").string(), server.address("/missing.png"),
+                                    server.address("/page.png"), hung.address("/a.png")}) {
+        SCOPED_TRACE(path);
         engine::LogCapture log;
-        EXPECT_FALSE(TU::LoadTexture(path));
+        EXPECT_FALSE(TU::LoadTexture(path, limits));
         ASSERT_EQ(log.entries().size(), 3u);
         EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
         EXPECT_EQ(log.entries()[0].message, "Probably this is wrong external source: " + path);

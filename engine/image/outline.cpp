@@ -1,10 +1,10 @@
-#include "content/puzzles/outline.hpp"
+#include "engine/image/outline.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-namespace content::puzzles {
+namespace engine {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::vector<engine::Vector2> simplify_outline(const std::vector<engine::Vector2>
     return out;
 }
 
-}  // namespace content::puzzles
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "content/puzzles/outline.hpp"
+#include "engine/image/outline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/physics2d/shape2d.hpp"
 
-namespace cp = content::puzzles;
+namespace cp = engine;
 using engine::Vector2;
 
 namespace {
