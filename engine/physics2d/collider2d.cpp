@@ -1,5 +1,6 @@
 #include "engine/physics2d/collider2d.hpp"
 
+#include "engine/physics2d/collider_registry.hpp"
 #include "engine/scene/transform.hpp"
 
 namespace engine {
@@ -8,15 +9,27 @@ namespace {
 const shape2d::Path kEmptyPath;
 }
 
-std::vector<shape2d::Path> Collider2D::world_paths() const {
+std::span<const shape2d::Path> Collider2D::world_paths_into(std::vector<shape2d::Path>& buffer) const {
     // The transform chain is affine, so three points give the whole local-to-world map.
     const Transform& t = transform();
-    const Vector3 o = t.transform_point({offset.x, offset.y, 0});
-    const Vector3 ax = t.transform_point({offset.x + 1, offset.y, 0}) - o;
-    const Vector3 ay = t.transform_point({offset.x, offset.y + 1, 0}) - o;
-    std::vector<shape2d::Path> paths = local_paths();
-    for (shape2d::Path& path : paths)
+    const Vector2 off = offset;
+    const Vector3 o = t.transform_point({off.x, off.y, 0});
+    const Vector3 ax = t.transform_point({off.x + 1, off.y, 0}) - o;
+    const Vector3 ay = t.transform_point({off.x, off.y + 1, 0}) - o;
+    const std::span<const shape2d::Path> local = local_paths(scratch_);
+    if (buffer.size() < local.size()) buffer.resize(local.size());
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        shape2d::Path& path = buffer[i];
+        path.assign(local[i].begin(), local[i].end());
         for (Vector2& p : path) p = {o.x + ax.x * p.x + ay.x * p.y, o.y + ax.y * p.x + ay.y * p.y};
+    }
+    return {buffer.data(), local.size()};
+}
+
+std::vector<shape2d::Path> Collider2D::world_paths() const {
+    std::vector<shape2d::Path> paths;
+    const auto n = world_paths_into(paths).size();
+    paths.resize(n);
     return paths;
 }
 
@@ -41,12 +54,33 @@ Bounds Collider2D::bounds() const {
 
 float Collider2D::world_z() const { return transform().position().z; }
 
-std::vector<shape2d::Path> BoxCollider2D::local_paths() const {
-    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
-    return {{{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}};
+std::span<const shape2d::Path> BoxCollider2D::local_paths(shape2d::Path& scratch) const {
+    const Vector2 s = size;
+    const float hx = s.x * 0.5f, hy = s.y * 0.5f;
+    scratch.assign({{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
+    return {&scratch, 1};
 }
 
-void PolygonCollider2D::set_path_count(int count) { paths_.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
+ShapeValue& ShapeValue::operator=(Vector2 v) {
+    value_ = v;
+    owner_->shape_changed();
+    return *this;
+}
+
+void Collider2D::shape_changed() {
+    if (registry_) registry_->mark(*this);
+}
+
+void Collider2D::scene_attached() { ColliderRegistry::of(scene()).add(*this); }
+
+void Collider2D::scene_detached() {
+    if (registry_) registry_->remove(*this);
+}
+
+void PolygonCollider2D::set_path_count(int count) {
+    paths_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    shape_changed();
+}
 
 const shape2d::Path& PolygonCollider2D::path(int index) const {
     if (index < 0 || index >= path_count()) return kEmptyPath;
@@ -57,6 +91,7 @@ void PolygonCollider2D::set_path(int index, shape2d::Path points) {
     if (index < 0) return;
     if (index >= path_count()) set_path_count(index + 1);
     paths_[static_cast<std::size_t>(index)] = std::move(points);
+    shape_changed();
 }
 
 void PolygonCollider2D::set_points(shape2d::Path points) { set_path(0, std::move(points)); }
