@@ -1,5 +1,6 @@
 #include "engine/render/sprite.hpp"
 
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace engine {
@@ -23,6 +24,16 @@ Bounds Sprite::local_bounds() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
+    scene().flush_moved_transforms();
+    if (!bounds_valid_ || bounds_sprite_ != sprite.get()) {
+        bounds_ = compute_bounds();
+        bounds_sprite_ = sprite.get();
+        bounds_valid_ = true;
+    }
+    return bounds_;
+}
+
+Bounds SpriteRenderer::compute_bounds() const {
     const Transform& t = transform();
     if (!sprite) return Bounds(t.position(), Vector3{});
     const Bounds lb = sprite->local_bounds();

@@ -54,9 +54,20 @@ private:
 class SpriteRenderer : public Renderer {
 public:
     ENGINE_CLONEABLE(SpriteRenderer)
+    SpriteRenderer() = default;
+    // A copy works out its own box.
+    SpriteRenderer(const SpriteRenderer& o) : Renderer(o), sprite(o.sprite), color(o.color) {}
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
+    // Cached until the transform (or a parent's) changes or another sprite is set.
     Bounds bounds() const override;
+
+private:
+    void world_moved() override { bounds_valid_ = false; }
+    Bounds compute_bounds() const;
+    mutable Bounds bounds_;
+    mutable const Sprite* bounds_sprite_ = nullptr;
+    mutable bool bounds_valid_ = false;
 };
 
 }  // namespace engine

@@ -279,7 +279,7 @@ void Scene::tell_moved(Transform& t) {
     for (Transform* ch : t.children_) tell_moved(*ch);
 }
 
-void Scene::flush_moved_transforms() {
+void Scene::tell_moved_transforms() {
     // A notice may move nothing, but keep the list stable while it is walked anyway.
     for (std::size_t i = 0; i < moved_.size(); ++i) {
         Transform* t = moved_[i];

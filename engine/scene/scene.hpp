@@ -101,7 +101,9 @@ public:
     }
 
     // Tells every component under a transform that changed since the last call (world_moved).
-    void flush_moved_transforms();
+    void flush_moved_transforms() {
+        if (!moved_.empty()) tell_moved_transforms();
+    }
 
 private:
     friend class SceneObject;
@@ -127,6 +129,7 @@ private:
     void create_component(Component& c);
     void note_moved(Transform& t);
     static void tell_moved(Transform& t);
+    void tell_moved_transforms();
     void awaken(SceneObject& o);
     void activation_changed(SceneObject& root, bool was_active);
     void enable_component(Component& c);
