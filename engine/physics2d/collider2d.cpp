@@ -1,5 +1,8 @@
 #include "engine/physics2d/collider2d.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics2d/collider_registry.hpp"
 #include "engine/scene/transform.hpp"
 
@@ -67,14 +70,48 @@ ShapeValue& ShapeValue::operator=(Vector2 v) {
     return *this;
 }
 
-void Collider2D::shape_changed() {
-    if (registry_) registry_->mark(*this);
+void Collider2D::shape_changed() { grid_moved(); }
+
+void Collider2D::scene_attached() {
+    registry_ = &ColliderRegistry::of(scene());
+    registry_->grid.add(*this);
 }
 
-void Collider2D::scene_attached() { ColliderRegistry::of(scene()).add(*this); }
-
 void Collider2D::scene_detached() {
-    if (registry_) registry_->remove(*this);
+    if (registry_) registry_->grid.remove(*this);
+    registry_ = nullptr;
+}
+
+namespace {
+// The point test counts points within 1e-6 of the coordinates' size as on the outline; the
+// boxes and query boxes grow by twice that so no such point falls outside the search.
+float margin(float a, float b) { return 2e-6f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
+}  // namespace
+
+bool Collider2D::grid_box(float box[4]) {
+    const std::span<const shape2d::Path> world = world_paths_into(registry_->paths);
+    bool first = true;
+    float b[4] = {};
+    for (const shape2d::Path& path : world)
+        for (const Vector2 p : path) {
+            if (first) {
+                b[0] = b[2] = p.x;
+                b[1] = b[3] = p.y;
+                first = false;
+            } else {
+                b[0] = std::min(b[0], p.x);
+                b[1] = std::min(b[1], p.y);
+                b[2] = std::max(b[2], p.x);
+                b[3] = std::max(b[3], p.y);
+            }
+        }
+    if (first) return false;
+    const float m = margin(std::max(std::fabs(b[0]), std::fabs(b[2])), std::max(std::fabs(b[1]), std::fabs(b[3])));
+    box[0] = b[0] - m;
+    box[1] = b[1] - m;
+    box[2] = b[2] + m;
+    box[3] = b[3] + m;
+    return true;
 }
 
 void PolygonCollider2D::set_path_count(int count) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/box_grid.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics2d/shape2d.hpp"
 #include "engine/scene/component.hpp"
@@ -32,7 +33,7 @@ private:
     Vector2 value_;
 };
 
-class Collider2D : public Component {
+class Collider2D : public Component, public BoxGridItem {
 public:
     Collider2D() = default;
     // Shifts the outline in the object's local space.
@@ -52,7 +53,7 @@ public:
     std::span<const shape2d::Path> world_paths_into(std::vector<shape2d::Path>& buffer) const;
 
 protected:
-    Collider2D(const Collider2D& o) : Component(o), offset(this, o.offset.get()) {}
+    Collider2D(const Collider2D& o) : Component(o), BoxGridItem(o), offset(this, o.offset.get()) {}
     // The outline in local space, without the offset; `scratch` may hold it.
     virtual std::span<const shape2d::Path> local_paths(shape2d::Path& scratch) const = 0;
     // The outline changed without a move of the transform.
@@ -60,21 +61,12 @@ protected:
 
 private:
     friend class ShapeValue;
-    friend class ColliderRegistry;
     void scene_attached() override;
     void scene_detached() override;
     void world_moved() override { shape_changed(); }
+    bool grid_box(float box[4]) override;
 
-    // Kept by the scene's registry.
     ColliderRegistry* registry_ = nullptr;
-    std::size_t slot_ = 0;
-    bool queued_ = false;  // in the registry's list of boxes to refresh
-    bool placed_ = false;  // in the grid
-    bool oversize_ = false;
-    bool empty_ = true;  // no outline point: never hit
-    float box_[4] = {};  // world box with a margin: min x, min y, max x, max y
-    std::int64_t cells_[4] = {};
-    std::uint32_t stamp_ = 0;
     mutable shape2d::Path scratch_;
 };
 

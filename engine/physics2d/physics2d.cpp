@@ -34,7 +34,7 @@ void cast(Vector2 origin, Vector2 direction, float distance, Fn&& on_hit) {
     const float limit = distance > 0 ? distance : 0;
     s->flush_moved_transforms();
     ColliderRegistry& reg = ColliderRegistry::of(*s);
-    reg.refresh();
+    reg.grid.refresh();
     // The box the ray can reach, grown as the registry's boxes are.
     float x0 = origin.x, y0 = origin.y, x1 = origin.x, y1 = origin.y;
     const double len = std::sqrt(static_cast<double>(direction.x) * direction.x +
