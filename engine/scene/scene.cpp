@@ -1,6 +1,7 @@
 #include "engine/scene/scene.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -163,7 +164,9 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
     const Quaternion wr = rotation();
     const Vector3 ws = lossy_scale();
     auto& old_list = parent_ ? parent_->children_ : o.scene().roots_;
-    old_list.erase(std::find(old_list.begin(), old_list.end(), this));
+    // From the back: a child that just came (a group's member waiting while the group moves)
+    // is found at once, also under a parent of thousands.
+    old_list.erase(std::prev(std::find(old_list.rbegin(), old_list.rend(), this).base()));
     parent_ = new_parent;
     (parent_ ? parent_->children_ : o.scene().roots_).push_back(this);
     if (keep_world) {
