@@ -22,6 +22,7 @@
 #include "engine/image/texture.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics2d/collider2d.hpp"
+#include "engine/physics2d/physics2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/services/services.hpp"
@@ -133,6 +134,10 @@ public:
         c->set_enabled(true);
         for (int id = 0; id < pieceCount; ++id) c->MovePiece(id, Scattered(id), false, 0);
         if (groups) c->CreateUngroupedPiecesList();
+        // The first query lays out the scene's grids of collider and sprite boxes: that is
+        // the stage's load, not a frame of play.
+        engine::Physics2D::overlap_point({0, 0});
+        engine::SpriteRegistry::of(scene).for_each_touching_xy(scene, engine::Bounds{}, [](engine::SpriteRenderer&) {});
     }
     ~Board() { engine::Services::reset(); }
 

@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config git
 for option in "$@"; do
   case "$option" in
     --test) packages+=(libgtest-dev libgmock-dev clang) ;;
-    --bench) packages+=(libbenchmark-dev) ;;
+    --bench) packages+=(libbenchmark-dev time strace) ;;
     *) echo "error: unknown option '$option' (known: --test, --bench)" >&2; exit 2 ;;
   esac
 done

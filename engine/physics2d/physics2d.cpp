@@ -1,7 +1,10 @@
 #include "engine/physics2d/physics2d.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
+#include "engine/physics2d/collider_registry.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace engine {
@@ -13,38 +16,56 @@ namespace {
 struct Ranked {
     RaycastHit2D hit;
     float z;
-    std::size_t created;  // position in creation order
+    std::uint64_t created;  // creation order
 };
 
-// Creation order is the scene's component order.
-std::vector<Collider2D*> live_colliders() {
-    std::vector<Collider2D*> out;
-    Scene* s = Scene::current();
-    if (!s) return out;
-    for (Collider2D* c : s->find_all_of_type<Collider2D>())
-        if (c->is_active_and_enabled()) out.push_back(c);
-    return out;
+// Nearest first: distance, then world z, then the later-created collider.
+bool before(const Ranked& a, const Ranked& b) {
+    if (a.hit.distance != b.hit.distance) return a.hit.distance < b.hit.distance;
+    if (a.z != b.z) return a.z < b.z;
+    return a.created > b.created;
 }
 
-void rank(std::vector<Ranked>& hits) {
-    std::sort(hits.begin(), hits.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.hit.distance != b.hit.distance) return a.hit.distance < b.hit.distance;
-        if (a.z != b.z) return a.z < b.z;
-        return a.created > b.created;
+// Every hit of the ray among the enabled colliders on active objects, in no order.
+template <class Fn>
+void cast(Vector2 origin, Vector2 direction, float distance, Fn&& on_hit) {
+    Scene* s = Scene::current();
+    if (!s) return;
+    const float limit = distance > 0 ? distance : 0;
+    s->flush_moved_transforms();
+    ColliderRegistry& reg = ColliderRegistry::of(*s);
+    reg.grid.refresh();
+    // The box the ray can reach, grown as the registry's boxes are.
+    float x0 = origin.x, y0 = origin.y, x1 = origin.x, y1 = origin.y;
+    const double len = std::sqrt(static_cast<double>(direction.x) * direction.x +
+                                 static_cast<double>(direction.y) * direction.y);
+    if (len > 0 && limit > 0) {
+        if (!std::isfinite(limit)) {
+            x0 = y0 = -Physics2D::kInfinity;
+            x1 = y1 = Physics2D::kInfinity;
+        } else {
+            const float ex = static_cast<float>(origin.x + direction.x / len * limit);
+            const float ey = static_cast<float>(origin.y + direction.y / len * limit);
+            x0 = std::min(x0, ex);
+            x1 = std::max(x1, ex);
+            y0 = std::min(y0, ey);
+            y1 = std::max(y1, ey);
+        }
+    }
+    const float m = 2e-6f * std::max({1.0f, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+    reg.for_each_near(x0 - m, y0 - m, x1 + m, y1 + m, [&](Collider2D& c) {
+        if (c.destroy_pending() || !c.is_active_and_enabled()) return;
+        const std::span<const shape2d::Path> paths = c.world_paths_into(reg.paths);
+        const auto h = shape2d::raycast(paths.data(), paths.size(), origin, direction, limit);
+        if (!h) return;
+        on_hit(Ranked{{&c, h->point, h->normal, h->distance}, c.world_z(), c.creation_index()});
     });
 }
 
-std::vector<Ranked> cast(Vector2 origin, Vector2 direction, float distance) {
-    const float limit = distance > 0 ? distance : 0;
+std::vector<Ranked> cast_all(Vector2 origin, Vector2 direction, float distance) {
     std::vector<Ranked> hits;
-    const std::vector<Collider2D*> colliders = live_colliders();
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Collider2D* c = colliders[i];
-        const auto h = shape2d::raycast(c->world_paths(), origin, direction, limit);
-        if (!h) continue;
-        hits.push_back({{c, h->point, h->normal, h->distance}, c->world_z(), i});
-    }
-    rank(hits);
+    cast(origin, direction, distance, [&](const Ranked& r) { hits.push_back(r); });
+    std::sort(hits.begin(), hits.end(), before);
     return hits;
 }
 
@@ -52,24 +73,25 @@ std::vector<Ranked> cast(Vector2 origin, Vector2 direction, float distance) {
 
 std::vector<RaycastHit2D> Physics2D::raycast_all(Vector2 origin, Vector2 direction, float distance) {
     std::vector<RaycastHit2D> out;
-    for (const Ranked& r : cast(origin, direction, distance)) out.push_back(r.hit);
+    for (const Ranked& r : cast_all(origin, direction, distance)) out.push_back(r.hit);
     return out;
 }
 
+// The nearest hit only: no list, no allocation, as the pointer's pick needs every press.
 RaycastHit2D Physics2D::raycast(Vector2 origin, Vector2 direction, float distance) {
-    const auto hits = cast(origin, direction, distance);
-    return hits.empty() ? RaycastHit2D{} : hits.front().hit;
+    Ranked best{};
+    cast(origin, direction, distance, [&](const Ranked& r) {
+        if (!best.hit || before(r, best)) best = r;
+    });
+    return best.hit;
 }
 
 std::vector<Collider2D*> Physics2D::overlap_point_all(Vector2 point) {
     std::vector<Collider2D*> out;
-    for (const Ranked& r : cast(point, {}, 0)) out.push_back(r.hit.collider);
+    for (const Ranked& r : cast_all(point, {}, 0)) out.push_back(r.hit.collider);
     return out;
 }
 
-Collider2D* Physics2D::overlap_point(Vector2 point) {
-    const auto all = overlap_point_all(point);
-    return all.empty() ? nullptr : all.front();
-}
+Collider2D* Physics2D::overlap_point(Vector2 point) { return raycast(point, {}, 0).collider; }
 
 }  // namespace engine

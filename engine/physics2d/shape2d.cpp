@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace engine::shape2d {
 
@@ -18,7 +19,7 @@ double dot(D2 a, D2 b) { return a.x * b.x + a.y * b.y; }
 
 // Tolerance for "on the outline", scaled to the size of the coordinates so that the
 // rounding of a world transform does not open gaps along edges two outlines share.
-double tolerance(const std::vector<Path>& paths, D2 p) {
+double tolerance(std::span<const Path> paths, D2 p) {
     double m = std::max(std::fabs(p.x), std::fabs(p.y));
     for (const Path& path : paths)
         for (Vector2 v : path) m = std::max({m, std::fabs(static_cast<double>(v.x)), std::fabs(static_cast<double>(v.y))});
@@ -36,7 +37,7 @@ double segment_distance_sq(D2 p, D2 a, D2 b) {
 }
 
 template <class Fn>
-void for_each_edge(const std::vector<Path>& paths, Fn&& fn) {
+void for_each_edge(std::span<const Path> paths, Fn&& fn) {
     for (const Path& path : paths) {
         const std::size_t n = path.size();
         if (n == 0) continue;
@@ -52,7 +53,10 @@ void for_each_edge(const std::vector<Path>& paths, Fn&& fn) {
 
 }  // namespace
 
-bool contains(const std::vector<Path>& paths, Vector2 point) {
+bool contains(const std::vector<Path>& paths, Vector2 point) { return contains(paths.data(), paths.size(), point); }
+
+bool contains(const Path* path_data, std::size_t count, Vector2 point) {
+    const std::span<const Path> paths(path_data, count);
     const D2 p = d2(point);
     const double eps = tolerance(paths, p);
     bool on_outline = false;
@@ -81,9 +85,15 @@ bool contains(const std::vector<Path>& paths, Vector2 point) {
 
 std::optional<RayHit> raycast(const std::vector<Path>& paths, Vector2 origin, Vector2 direction,
                               float max_distance) {
+    return raycast(paths.data(), paths.size(), origin, direction, max_distance);
+}
+
+std::optional<RayHit> raycast(const Path* path_data, std::size_t count, Vector2 origin, Vector2 direction,
+                              float max_distance) {
+    const std::span<const Path> paths(path_data, count);
     const double len = std::sqrt(static_cast<double>(direction.x) * direction.x +
                                  static_cast<double>(direction.y) * direction.y);
-    if (contains(paths, origin)) {
+    if (contains(path_data, count, origin)) {
         RayHit hit;
         hit.point = origin;
         if (len > 0) hit.normal = {static_cast<float>(-direction.x / len), static_cast<float>(-direction.y / len)};

@@ -14,6 +14,8 @@ using Path = std::vector<Vector2>;
 // Works on concave and on clockwise or anticlockwise outlines; a path needs 3 points to
 // enclose anything, but a point on a shorter one still lies on its outline.
 bool contains(const std::vector<Path>& paths, Vector2 p);
+// The same over `count` paths held elsewhere (a reused buffer).
+bool contains(const Path* paths, std::size_t count, Vector2 p);
 
 struct RayHit {
     float distance = 0;
@@ -24,6 +26,8 @@ struct RayHit {
 // origin lies inside. `direction` need not have unit length; a zero direction tests the
 // origin only.
 std::optional<RayHit> raycast(const std::vector<Path>& paths, Vector2 origin, Vector2 direction,
+                              float max_distance);
+std::optional<RayHit> raycast(const Path* paths, std::size_t count, Vector2 origin, Vector2 direction,
                               float max_distance);
 
 }  // namespace engine::shape2d

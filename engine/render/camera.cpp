@@ -20,7 +20,29 @@ Vector2 screen_size() {
 
 float safe_ratio(float num, float den, float fallback) { return den != 0 ? num / den : fallback; }
 
-bool usable(const Camera* c) { return c->is_active_and_enabled(); }
+bool usable(const Camera* c) { return !c->destroy_pending() && c->is_active_and_enabled(); }
+
+// Every created camera of the scene that is not yet destroyed, so the main camera is found
+// without a walk over all components; the answer is still filtered as the walk filters.
+struct CameraRegistry final : SceneExtension {
+    std::vector<Camera*> cameras;
+};
+
+CameraRegistry* registry() {
+    Scene* s = Scene::current();
+    return s ? &s->extension<CameraRegistry>() : nullptr;
+}
+
+// In creation order, the scene's component order.
+std::vector<Camera*> usable_cameras() {
+    std::vector<Camera*> out;
+    if (CameraRegistry* r = registry())
+        for (Camera* c : r->cameras)
+            if (usable(c)) out.push_back(c);
+    std::sort(out.begin(), out.end(),
+              [](const Camera* a, const Camera* b) { return a->creation_index() < b->creation_index(); });
+    return out;
+}
 
 }  // namespace
 
@@ -89,20 +111,23 @@ Ray Camera::viewport_point_to_ray(Vector3 v) const {
 
 Ray Camera::screen_point_to_ray(Vector3 s) const { return viewport_point_to_ray(screen_to_viewport_point(s)); }
 
+void Camera::scene_attached() { scene().extension<CameraRegistry>().cameras.push_back(this); }
+
+void Camera::scene_detached() { std::erase(scene().extension<CameraRegistry>().cameras, this); }
+
 Camera* Camera::main() {
-    Scene* s = Scene::current();
-    if (!s) return nullptr;
-    for (Camera* c : s->find_all_of_type<Camera>())
-        if (usable(c) && c->object().compare_tag(kMainCameraTag)) return c;
-    return nullptr;
+    CameraRegistry* r = registry();
+    if (!r) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : r->cameras)
+        if ((!best || c->creation_index() < best->creation_index()) && usable(c) &&
+            c->object().compare_tag(kMainCameraTag))
+            best = c;
+    return best;
 }
 
 std::vector<Camera*> Camera::all_cameras() {
-    std::vector<Camera*> out;
-    Scene* s = Scene::current();
-    if (!s) return out;
-    for (Camera* c : s->find_all_of_type<Camera>())
-        if (usable(c)) out.push_back(c);
+    std::vector<Camera*> out = usable_cameras();
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }

@@ -59,6 +59,9 @@ public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
 private:
+    void scene_attached() override;
+    void scene_detached() override;
+
     struct Frame {
         Vector3 position, right, up, forward;
     };

@@ -221,13 +221,8 @@ void add_text(const Graphic& g, const RectTransform& rt, DrawList& list, const R
     const Rect local = rt.local_rect();
     if (const auto* label = dynamic_cast<const Label*>(&g)) {
         if (label->text.empty()) return;
-        // Plain labels show their text as typed: no tags.
-        ParsedText parsed;
-        TextStyle style;
-        style.bold = label->bold;
-        parsed.runs.push_back({utf8_decode(label->text), style});
         t.settings = text_settings(label->font_size, local.width, label->word_wrap, label->alignment);
-        t.layout = layout_text(parsed, UiFonts::metrics(), t.settings);
+        t.layout = label->layout(local.width);
         t.text = label->text;
         t.rich = false;
     } else if (const auto* rich = dynamic_cast<const RichText*>(&g)) {

@@ -1,5 +1,6 @@
 #include "engine/render/sprite.hpp"
 
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_object.hpp"
 
 namespace engine {
@@ -23,6 +24,42 @@ Bounds Sprite::local_bounds() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
+    scene().flush_moved_transforms();
+    if (!bounds_valid_ || bounds_sprite_ != sprite.get()) {
+        bounds_ = compute_bounds();
+        bounds_sprite_ = sprite.get();
+        bounds_valid_ = true;
+    }
+    return bounds_;
+}
+
+void SpriteRenderer::scene_attached() {
+    SpriteRegistry::of(scene()).grid.add(*this);
+    in_grid_ = true;
+}
+
+void SpriteRenderer::scene_detached() {
+    if (in_grid_) SpriteRegistry::of(scene()).grid.remove(*this);
+    in_grid_ = false;
+}
+
+void SpriteRenderer::world_moved() {
+    bounds_valid_ = false;
+    grid_moved();
+}
+
+// Exactly the box bounds() gives, so a touch found in the grid is the touch intersects_xy sees.
+bool SpriteRenderer::grid_box(float box[4]) {
+    const Bounds b = bounds();
+    const Vector3 mn = b.min(), mx = b.max();
+    box[0] = mn.x;
+    box[1] = mn.y;
+    box[2] = mx.x;
+    box[3] = mx.y;
+    return true;
+}
+
+Bounds SpriteRenderer::compute_bounds() const {
     const Transform& t = transform();
     if (!sprite) return Bounds(t.position(), Vector3{});
     const Bounds lb = sprite->local_bounds();

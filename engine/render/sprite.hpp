@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/box_grid.hpp"
 #include "engine/core/math.hpp"
 #include "engine/image/texture.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/scene.hpp"
 
 namespace engine {
 
@@ -51,12 +53,47 @@ private:
     std::shared_ptr<Material> material_;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public BoxGridItem {
 public:
     ENGINE_CLONEABLE(SpriteRenderer)
+    SpriteRenderer() = default;
+    // A copy works out its own box.
+    SpriteRenderer(const SpriteRenderer& o) : Renderer(o), BoxGridItem(o), sprite(o.sprite), color(o.color) {}
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
+    // Cached until the transform (or a parent's) changes or another sprite is set.
     Bounds bounds() const override;
+
+private:
+    void scene_attached() override;
+    void scene_detached() override;
+    void world_moved() override;
+    bool grid_box(float box[4]) override;
+    Bounds compute_bounds() const;
+    mutable Bounds bounds_;
+    mutable const Sprite* bounds_sprite_ = nullptr;
+    mutable bool bounds_valid_ = false;
+    bool in_grid_ = false;
+};
+
+// The sprite renderers of one scene in a grid of their world boxes, for finding those that
+// touch a box without a walk over all. A box is refreshed when its transform moves; a sprite
+// swapped in without a move shows at the renderer's next move.
+class SpriteRegistry final : public SceneExtension {
+public:
+    static SpriteRegistry& of(Scene& scene) { return scene.extension<SpriteRegistry>(); }
+
+    // Calls fn(SpriteRenderer&) once for every renderer whose box touches b in x and y
+    // (edges included, as Bounds::intersects_xy), in no particular order.
+    template <class Fn>
+    void for_each_touching_xy(Scene& scene, const Bounds& b, Fn&& fn) {
+        scene.flush_moved_transforms();
+        grid.refresh();
+        const Vector3 mn = b.min(), mx = b.max();
+        grid.for_each_near(mn.x, mn.y, mx.x, mx.y, [&](BoxGridItem& i) { fn(static_cast<SpriteRenderer&>(i)); });
+    }
+
+    BoxGrid grid;
 };
 
 }  // namespace engine

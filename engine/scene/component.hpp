@@ -32,6 +32,8 @@ public:
     bool is_active_and_enabled() const;
     bool started() const { return started_; }
     bool destroy_pending() const { return destroy_pending_; }
+    // Rises with every component added to the scene: creation order.
+    std::uint64_t creation_index() const { return seq_; }
 
     // Cancelled when this component (or its object) is destroyed.
     CancellationToken destroy_token();
@@ -72,6 +74,12 @@ protected:
     void register_invokable(std::string name, std::function<void()> fn);
 
 private:
+    // Registries of the engine: joined right before on_create, left after on_destroy.
+    virtual void scene_attached() {}
+    virtual void scene_detached() {}
+    // Its own or a parent's transform changed since the registries last looked.
+    virtual void world_moved() {}
+
     friend class Scene;
     friend class SceneObject;
     SceneObject* object_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -120,10 +121,12 @@ Vector3 Transform::inverse_transform_point(Vector3 world) const {
 
 void Transform::set_position(Vector3 world) {
     local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+    touch();
 }
 
 void Transform::set_rotation(Quaternion world) {
     local_rotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+    touch();
 }
 
 void Transform::rotate_around(Vector3 point, Vector3 axis, float degrees) {
@@ -161,7 +164,9 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
     const Quaternion wr = rotation();
     const Vector3 ws = lossy_scale();
     auto& old_list = parent_ ? parent_->children_ : o.scene().roots_;
-    old_list.erase(std::find(old_list.begin(), old_list.end(), this));
+    // From the back: a child that just came (a group's member waiting while the group moves)
+    // is found at once, also under a parent of thousands.
+    old_list.erase(std::prev(std::find(old_list.rbegin(), old_list.rend(), this).base()));
     parent_ = new_parent;
     (parent_ ? parent_->children_ : o.scene().roots_).push_back(this);
     if (keep_world) {
@@ -174,6 +179,7 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
         local_scale_ = {keep(ws.x, ps.x, local_scale_.x), keep(ws.y, ps.y, local_scale_.y),
                         keep(ws.z, ps.z, local_scale_.z)};
     }
+    touch();
     o.scene().activation_changed(o, was_active);
 }
 
@@ -201,8 +207,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     scene_->register_component(ref);
     if (!scene_->loading() && active_in_hierarchy()) {
-        ref.created_ = true;
-        ref.on_create();
+        scene_->create_component(ref);
         if (ref.enabled_ && !ref.destroy_pending_ && active_in_hierarchy()) scene_->enable_component(ref);
     }
 }
@@ -252,6 +257,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) 
         (void)sub;
     }
     --loading_;
+    copy.transform_->touch();
     if (parent) {
         copy.transform_->parent_ = parent;
         roots_.erase(std::find(roots_.begin(), roots_.end(), copy.transform_));
@@ -259,6 +265,34 @@ SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) 
     }
     if (original.active_self_) copy.set_active(true);
     return copy;
+}
+
+void Scene::create_component(Component& c) {
+    c.created_ = true;
+    c.scene_attached();
+    c.on_create();
+}
+
+void Transform::note_moved() { object().scene().note_moved(*this); }
+
+void Scene::note_moved(Transform& t) {
+    t.moved_ = true;
+    moved_.push_back(&t);
+}
+
+void Scene::tell_moved(Transform& t) {
+    for (const auto& c : t.object().components_) c->world_moved();
+    for (Transform* ch : t.children_) tell_moved(*ch);
+}
+
+void Scene::tell_moved_transforms() {
+    // A notice may move nothing, but keep the list stable while it is walked anyway.
+    for (std::size_t i = 0; i < moved_.size(); ++i) {
+        Transform* t = moved_[i];
+        t->moved_ = false;
+        tell_moved(*t);
+    }
+    moved_.clear();
 }
 
 void Scene::register_component(Component& c) {
@@ -295,10 +329,7 @@ void Scene::awaken(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.destroy_pending_) continue;
-        if (!c.created_) {
-            c.created_ = true;
-            c.on_create();
-        }
+        if (!c.created_) create_component(c);
         if (c.enabled_ && o.active_in_hierarchy()) enable_component(c);
     }
 }
@@ -349,10 +380,7 @@ void Scene::end_load() {
     for (SceneObject* o : order)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (!c.created_ && !c.destroy_pending_) {
-                c.created_ = true;
-                c.on_create();
-            }
+            if (!c.created_ && !c.destroy_pending_) create_component(c);
         }
     for (SceneObject* o : order)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -395,7 +423,10 @@ void Scene::destroy_all() {
 
 void Scene::finish_destroy_component(Component& c) {
     disable_component(c);
-    if (c.created_) c.on_destroy();
+    if (c.created_) {
+        c.on_destroy();
+        c.scene_detached();
+    }
     if (c.destroy_source_) c.destroy_source_->cancel();
     stop_routines_of(c);
     c.mark_dead();
@@ -425,6 +456,7 @@ void Scene::run_destroys() {
         prune_routines();
         // Everything dead is still allocated here; unlink it before freeing.
         std::erase_if(components_, [](Component* c) { return !c->alive(); });
+        std::erase_if(moved_, [](const Transform* t) { return !t->alive(); });
         order_dirty_ = true;
         std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.owner; });
         for (auto& op : objects_) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.hpp"
@@ -14,6 +15,13 @@
 #include "engine/scene/transform.hpp"
 
 namespace engine {
+
+// Per-scene state of an engine service (the registries of cameras and colliders), made on
+// first use and dropped with the scene.
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+};
 
 class Scene {
 public:
@@ -84,6 +92,19 @@ public:
 
     static Scene* current();
 
+    template <class T>
+    T& extension() {
+        for (auto& [type, ext] : extensions_)
+            if (*type == typeid(T)) return static_cast<T&>(*ext);
+        extensions_.emplace_back(&typeid(T), std::make_unique<T>());
+        return static_cast<T&>(*extensions_.back().second);
+    }
+
+    // Tells every component under a transform that changed since the last call (world_moved).
+    void flush_moved_transforms() {
+        if (!moved_.empty()) tell_moved_transforms();
+    }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -105,6 +126,10 @@ private:
     };
 
     void register_component(Component& c);
+    void create_component(Component& c);
+    void note_moved(Transform& t);
+    static void tell_moved(Transform& t);
+    void tell_moved_transforms();
     void awaken(SceneObject& o);
     void activation_changed(SceneObject& root, bool was_active);
     void enable_component(Component& c);
@@ -127,6 +152,8 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<SceneObject*> pending_object_destroys_;
     std::vector<Component*> pending_component_destroys_;
+    std::vector<Transform*> moved_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneExtension>>> extensions_;
     int loading_ = 0;
     int routine_walk_ = 0;
     std::uint64_t frame_ = 0;

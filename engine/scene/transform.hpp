@@ -12,13 +12,22 @@ public:
     Transform() = default;
 
     Vector3 local_position() const { return local_position_; }
-    void set_local_position(Vector3 p) { local_position_ = p; }
+    void set_local_position(Vector3 p) {
+        local_position_ = p;
+        touch();
+    }
     Quaternion local_rotation() const { return local_rotation_; }
-    void set_local_rotation(Quaternion q) { local_rotation_ = q; }
+    void set_local_rotation(Quaternion q) {
+        local_rotation_ = q;
+        touch();
+    }
     Vector3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vector3 s) { local_scale_ = s; }
+    void set_local_scale(Vector3 s) {
+        local_scale_ = s;
+        touch();
+    }
     Vector3 local_euler_angles() const { return local_rotation_.euler_angles(); }
-    void set_local_euler_angles(Vector3 e) { local_rotation_ = Quaternion::euler(e); }
+    void set_local_euler_angles(Vector3 e) { set_local_rotation(Quaternion::euler(e)); }
 
     Vector3 position() const;
     void set_position(Vector3 world);
@@ -48,6 +57,12 @@ public:
 private:
     friend class Scene;
     friend class SceneObject;
+    // Noted once per change batch, so the registries of world bounds see which subtrees moved.
+    void touch() {
+        if (!moved_) note_moved();
+    }
+    void note_moved();
+    bool moved_ = false;
     Vector3 local_position_;
     Quaternion local_rotation_;
     Vector3 local_scale_{1, 1, 1};

@@ -32,6 +32,18 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
     bool word_wrap = true;
+
+    // Laid out in canvas units at the given width (cached until the text, size, width or
+    // style changes).
+    const TextLayout& layout(float width) const;
+
+private:
+    mutable TextLayout layout_;
+    mutable const FontMetrics* cached_metrics_ = nullptr;
+    mutable std::string cached_text_;
+    mutable float cached_size_ = -1, cached_width_ = -1;
+    mutable TextAlignment cached_alignment_ = TextAlignment::Center;
+    mutable bool cached_bold_ = false, cached_wrap_ = true, laid_out_ = false;
 };
 
 // A label with rich-text tags (links, colours, underline, bold, italic).

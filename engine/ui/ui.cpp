@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/text/utf8.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_events.hpp"
@@ -157,6 +158,33 @@ std::shared_ptr<FontMetrics>& font_slot() {
 const FontMetrics& UiFonts::metrics() { return *font_slot(); }
 void UiFonts::set_metrics(std::shared_ptr<FontMetrics> m) {
     font_slot() = m ? std::move(m) : std::make_shared<FixedAdvanceMetrics>();
+}
+
+const TextLayout& Label::layout(float width) const {
+    const FontMetrics* metrics = &UiFonts::metrics();
+    if (!laid_out_ || metrics != cached_metrics_ || text != cached_text_ || font_size != cached_size_ || width != cached_width_ ||
+        alignment != cached_alignment_ || bold != cached_bold_ || word_wrap != cached_wrap_) {
+        // Plain labels show their text as typed: no tags.
+        ParsedText parsed;
+        TextStyle style;
+        style.bold = bold;
+        parsed.runs.push_back({utf8_decode(text), style});
+        TextLayoutSettings s;
+        s.font_size = font_size;
+        s.max_width = width > 0 ? width : std::numeric_limits<float>::infinity();
+        s.word_wrap = word_wrap;
+        s.alignment = alignment;
+        layout_ = layout_text(parsed, *metrics, s);
+        cached_metrics_ = metrics;
+        cached_text_ = text;
+        cached_size_ = font_size;
+        cached_width_ = width;
+        cached_alignment_ = alignment;
+        cached_bold_ = bold;
+        cached_wrap_ = word_wrap;
+        laid_out_ = true;
+    }
+    return layout_;
 }
 
 const TextLayout& RichText::layout() const {

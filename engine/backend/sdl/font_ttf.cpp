@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPixelSize = 2048;
+constexpr int kProbeSize = 16;
 
 bool file_exists(const std::string& path) {
     std::error_code ec;
@@ -81,14 +82,23 @@ struct TtfFontMetrics::Impl {
         std::string path;
         long index = 0;
     };
+    // One open font per file, its size and style switched as each call needs: FreeType keeps a
+    // few megabytes per open face of a large collection, so a face per size would add up.
+    struct Open {
+        TTF_Font* font = nullptr;
+        int px = 0;
+        int style = TTF_STYLE_NORMAL;
+    };
     Face regular, bold;
     bool has_bold = false;
-    mutable std::map<std::uint32_t, TTF_Font*> fonts;
+    mutable Open regular_open, bold_open;
+    mutable std::size_t opened = 0;
     mutable std::unordered_map<std::uint64_t, int> advances;
+    mutable std::unordered_map<std::uint32_t, std::pair<int, int>> vertical;  // line skip, ascent
 
     ~Impl() {
-        for (auto& [key, f] : fonts) TTF_CloseFont(f);
-        fonts.clear();
+        for (Open* o : {&regular_open, &bold_open})
+            if (o->font) TTF_CloseFont(o->font);
         TTF_Quit();
     }
 
@@ -98,37 +108,70 @@ struct TtfFontMetrics::Impl {
         return f;
     }
 
-    // A collection holds one face per language; prefer the Japanese one so kana and kanji
-    // take their Japanese shapes.
-    static long japanese_face_index(const std::string& path) {
-        TTF_Font* first = TTF_OpenFontIndex(path.c_str(), 12, 0);
-        if (!first) return 0;
-        const long faces = TTF_FontFaces(first);
-        TTF_CloseFont(first);
-        for (long i = 0; i < faces; ++i) {
-            TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, i);
-            if (!f) continue;
-            const char* family = TTF_FontFaceFamilyName(f);
-            const bool jp = family && std::string_view(family).find(" JP") != std::string_view::npos &&
-                            std::string_view(family).find("Mono") == std::string_view::npos;
-            TTF_CloseFont(f);
-            if (jp) return i;
-        }
-        return 0;
+    static bool is_japanese(TTF_Font* f) {
+        const char* family = TTF_FontFaceFamilyName(f);
+        return family && std::string_view(family).find(" JP") != std::string_view::npos &&
+               std::string_view(family).find("Mono") == std::string_view::npos;
     }
 
+    // A collection holds one face per language; the Japanese one is kept open so kana and
+    // kanji take their Japanese shapes. It is usually the first, so the file is opened once.
+    // Null when the file holds no font.
+    static TTF_Font* open_japanese_face(const std::string& path, long& index) {
+        index = 0;
+        TTF_Font* first = TTF_OpenFontIndex(path.c_str(), kProbeSize, 0);
+        if (!first || is_japanese(first)) return first;
+        const long faces = TTF_FontFaces(first);
+        for (long i = 1; i < faces; ++i) {
+            TTF_Font* f = TTF_OpenFontIndex(path.c_str(), kProbeSize, i);
+            if (!f) continue;
+            if (is_japanese(f)) {
+                TTF_CloseFont(first);
+                index = i;
+                return f;
+            }
+            TTF_CloseFont(f);
+        }
+        return first;
+    }
+
+    void keep(Open& o, TTF_Font* f) {
+        TTF_SetFontKerning(f, 1);
+        o = {f, kProbeSize, TTF_STYLE_NORMAL};
+        ++opened;
+    }
+
+    // The font set to this size and style, valid until the next call.
     TTF_Font* font(int px, FontStyle style) const {
-        const std::uint32_t key = font_key(px, style.bold, style.italic);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         const bool real_bold = style.bold && has_bold;
-        TTF_Font* f = open(real_bold ? bold : regular, px);
+        Open& o = real_bold ? bold_open : regular_open;
+        if (!o.font) {
+            o.font = open(real_bold ? bold : regular, px);
+            ++opened;
+            o.px = px;
+            TTF_SetFontKerning(o.font, 1);
+        } else if (o.px != px) {
+            if (TTF_SetFontSize(o.font, px) != 0) throw FontError(std::string("cannot size font: ") + TTF_GetError());
+            o.px = px;
+        }
         int s = TTF_STYLE_NORMAL;
         if (style.bold && !real_bold) s |= TTF_STYLE_BOLD;
         if (style.italic) s |= TTF_STYLE_ITALIC;
-        TTF_SetFontStyle(f, s);
-        TTF_SetFontKerning(f, 1);
-        fonts.emplace(key, f);
-        return f;
+        if (s != o.style) {
+            TTF_SetFontStyle(o.font, s);
+            o.style = s;
+        }
+        return o.font;
+    }
+
+    // Line skip and ascent per size and style, so measuring mixed sizes does not resize the font.
+    std::pair<int, int> vertical_px(int px, FontStyle style) const {
+        const std::uint32_t key = font_key(px, style.bold, style.italic);
+        if (auto it = vertical.find(key); it != vertical.end()) return it->second;
+        TTF_Font* f = font(px, style);
+        const std::pair<int, int> v{TTF_FontLineSkip(f), TTF_FontAscent(f)};
+        vertical.emplace(key, v);
+        return v;
     }
 
     int advance_px(char32_t cp, int px, FontStyle style) const {
@@ -145,13 +188,15 @@ TtfFontMetrics::TtfFontMetrics(FontFiles files) : files_(std::move(files)) {
     if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     impl_ = std::make_unique<Impl>();  // from here on its destructor balances TTF_Init
     if (!file_exists(files_.regular)) throw FontError("font file not found: " + files_.regular);
-    impl_->regular = {files_.regular, Impl::japanese_face_index(files_.regular)};
-    impl_->font(16, {});  // fail now, not at the first label, when the file is no font
+    impl_->regular.path = files_.regular;
+    TTF_Font* regular = Impl::open_japanese_face(files_.regular, impl_->regular.index);
+    // Fail now, not at the first label, when the file is no font.
+    if (!regular) throw FontError("cannot open font " + files_.regular + ": " + TTF_GetError());
+    impl_->keep(impl_->regular_open, regular);
     if (!files_.bold.empty()) {
-        impl_->bold = {files_.bold, Impl::japanese_face_index(files_.bold)};
-        TTF_Font* probe = TTF_OpenFontIndex(files_.bold.c_str(), 16, impl_->bold.index);
-        if (probe) {
-            TTF_CloseFont(probe);
+        impl_->bold.path = files_.bold;
+        if (TTF_Font* bold = Impl::open_japanese_face(files_.bold, impl_->bold.index)) {
+            impl_->keep(impl_->bold_open, bold);
             impl_->has_bold = true;
         } else {
             Log::warning("bold font " + files_.bold + " cannot be opened; bold text is emboldened instead");
@@ -165,6 +210,8 @@ TtfFontMetrics::~TtfFontMetrics() = default;
 std::unique_ptr<TtfFontMetrics> TtfFontMetrics::open_default() {
     return std::make_unique<TtfFontMetrics>(find_cjk_font());
 }
+
+std::size_t TtfFontMetrics::faces_open() const { return impl_->opened; }
 
 std::string TtfFontMetrics::family_name() const {
     const char* name = TTF_FontFaceFamilyName(impl_->font(16, {}));
@@ -180,13 +227,13 @@ float TtfFontMetrics::advance(char32_t cp, float size, FontStyle style) const {
 float TtfFontMetrics::line_height(char32_t, float size, FontStyle style) const {
     if (size <= 0) return 0;
     const int px = pixel_size(size);
-    return static_cast<float>(TTF_FontLineSkip(impl_->font(px, style))) * size / static_cast<float>(px);
+    return static_cast<float>(impl_->vertical_px(px, style).first) * size / static_cast<float>(px);
 }
 
 float TtfFontMetrics::ascent(char32_t, float size, FontStyle style) const {
     if (size <= 0) return 0;
     const int px = pixel_size(size);
-    return static_cast<float>(TTF_FontAscent(impl_->font(px, style))) * size / static_cast<float>(px);
+    return static_cast<float>(impl_->vertical_px(px, style).second) * size / static_cast<float>(px);
 }
 
 float TtfFontMetrics::kerning(char32_t left, char32_t right, float size, FontStyle style) const {

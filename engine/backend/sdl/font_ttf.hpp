@@ -48,6 +48,8 @@ public:
     const FontFiles& files() const { return files_; }
     // Family name of the regular face in use (e.g. to log which font was picked).
     std::string family_name() const;
+    // Fonts held open: one per file (regular, bold), whatever sizes and styles were asked for.
+    std::size_t faces_open() const;
 
     // Draws the laid-out text into a transparent RGBA texture as large as the layout's box
     // (row 0 is the bottom row). Runs without a colour of their own use `default_color`.

@@ -1,8 +1,8 @@
 #include "engine/backend/sdl/sdl_draw.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "engine/backend/sdl/font_ttf.hpp"
@@ -98,12 +98,28 @@ SDL_Texture* SdlDrawer::text_texture(const TextCommand& t) {
     const float k = t.scale.x;
     // Drawn at the size it shows, so it stays sharp; the quad still follows the layout.
     const bool resize = k > 0 && std::fabs(k - t.scale.y) < 1e-3f * k && std::fabs(k - 1) > 0.01f;
-    std::ostringstream key;
-    key << (t.rich ? 'R' : 'P') << s.font_size << '|' << s.max_width << '|' << s.word_wrap << '|'
-        << static_cast<int>(s.alignment) << '|' << s.line_gap << '|' << (resize ? k : 1.0f) << '|'
-        << channel(t.color.r) << ',' << channel(t.color.g) << ',' << channel(t.color.b) << '|'
-        << (!t.layout.glyphs().empty() && t.layout.glyphs().front().style.bold) << '|' << t.text;
-    TextEntry& e = texts_[key.str()];
+    // The key is built in a kept buffer: a frame of unchanged labels allocates nothing here.
+    std::string& key = text_key_;
+    key.clear();
+    auto number = [&key](float v) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        key.append(buf, r.ptr);
+        key += '|';
+    };
+    key += t.rich ? 'R' : 'P';
+    number(s.font_size);
+    number(s.max_width);
+    number(s.word_wrap ? 1.0f : 0.0f);
+    number(static_cast<float>(static_cast<int>(s.alignment)));
+    number(s.line_gap);
+    number(resize ? k : 1.0f);
+    for (const float c : {t.color.r, t.color.g, t.color.b}) number(static_cast<float>(channel(c)));
+    key += !t.layout.glyphs().empty() && t.layout.glyphs().front().style.bold ? 'B' : '-';
+    key += t.text;
+    auto found = texts_.find(key);
+    if (found == texts_.end()) found = texts_.emplace(key, TextEntry{}).first;
+    TextEntry& e = found->second;
     e.last_used = frame_;
     if (e.texture) return e.texture;
 

@@ -61,6 +61,7 @@ private:
     int width_ = 0;
     std::unordered_map<const Texture2D*, TextureEntry> textures_;
     std::unordered_map<std::string, TextEntry> texts_;
+    std::string text_key_;
     std::uint64_t frame_ = 0;
     bool capture_pending_ = false;
     Texture2D captured_;

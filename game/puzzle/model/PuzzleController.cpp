@@ -5,7 +5,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
+#include "game/puzzle/model/PieceInfo.hpp"
 
 using engine::Transform;
 using engine::Vector3;
@@ -105,6 +107,15 @@ void PuzzleController::Prepare() {
         engine::Log::warning(kNoPiecesWarning, &object());
         return;
     }
+
+    _piecesInSpriteGrid = true;
+    for (std::size_t i = 0; i < pieces.size() && _piecesInSpriteGrid; ++i) {
+        const PuzzlePiece& p = pieces[i];
+        const auto* info = p.transform ? p.transform->object().get_component<PieceInfo>() : nullptr;
+        _piecesInSpriteGrid = info && info->pieceId == static_cast<std::int32_t>(i) &&
+                              dynamic_cast<const engine::SpriteRenderer*>(p.renderer.get()) != nullptr;
+    }
+    _touches.assign(pieces.size(), 0);
 
     CalculateBounds();
     const PuzzlePiece& first = pieces.front();

@@ -116,6 +116,8 @@ public:
 
     // ---- Groups
     void UpdateUngroupedPiecesList();
+    // After a join: only the dropped piece and the pieces it joined can have left the list.
+    void DropJoinedFromUngroupedList();
     void CreateUngroupedPiecesList();
     // Rebuilds groups from overlaps after saved positions are applied; reached by the
     // delayed call "TryToClampAllGroups".
@@ -169,6 +171,14 @@ public:
 
 private:
     void RegisterInvokables();
+    // The moved pieces whose boxes touch one of the dropped boxes in x and y, into
+    // overlappedPieces in the order of movedPieces, once per dropped box touched.
+    void GatherOverlaps(const std::vector<engine::Bounds>& dropped, const engine::Transform* heldGroup);
+    // Every piece draws with a sprite renderer of its own and carries its index as its id, so
+    // the scene's grid of sprite boxes can find the touched pieces (set by Prepare).
+    bool _piecesInSpriteGrid = false;
+    std::vector<std::uint16_t> _touches;  // per piece id, zero between drops
+    std::vector<std::int32_t> _touched;
     // The scatter's random turn of one piece about the centre of its picture.
     void TurnPieceRandomly(PuzzlePiece& piece);
     // Sends a placed piece home in the root's frame, also when a join has just put it in a group.

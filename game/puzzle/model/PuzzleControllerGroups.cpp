@@ -1,6 +1,7 @@
 // PuzzleController: keeping the piece lists in step with the groups.
 #include <algorithm>
 
+#include "game/puzzle/model/PieceInfo.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 
 namespace {
@@ -18,6 +19,31 @@ void PuzzleController::UpdateUngroupedPiecesList() {
         const PuzzlePiece* p = PieceAt(id);
         return p && !IsLoose(p, root);
     });
+}
+
+void PuzzleController::DropJoinedFromUngroupedList() {
+    // A join puts only loose pieces that took part in it into a group; every other id of the
+    // list keeps its standing, so only these are looked at again.
+    if (!_piecesInSpriteGrid || _touches.size() != pieces.size()) {
+        UpdateUngroupedPiecesList();
+        return;
+    }
+    const engine::Transform& root = RootTransform();
+    // Ids are indexes here (see Prepare), so the piece's own id is its index.
+    auto mark = [&](const PuzzlePiece& p) {
+        const PieceInfo* info = p.transform ? p.transform->object().get_component<PieceInfo>() : nullptr;
+        if (info && PieceAt(info->pieceId) == &p && _touches[static_cast<std::size_t>(info->pieceId)]++ == 0)
+            _touched.push_back(info->pieceId);
+    };
+    if (const PuzzlePiece* held = PieceAt(currentPiece)) mark(*held);
+    for (const PuzzlePiece* p : overlappedPieces) mark(*p);
+    const std::size_t count = pieces.size();
+    std::erase_if(ungroupedPieces, [&](std::int32_t id) {
+        return static_cast<std::size_t>(id) < count && _touches[static_cast<std::size_t>(id)] != 0 &&
+               !IsLoose(PieceAt(id), root);
+    });
+    for (const std::int32_t id : _touched) _touches[static_cast<std::size_t>(id)] = 0;
+    _touched.clear();
 }
 
 void PuzzleController::CreateUngroupedPiecesList() {

@@ -5,6 +5,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/services/services.hpp"
 #include "engine/tween/tween.hpp"
@@ -164,26 +165,16 @@ PuzzleState PuzzleController::ProcessPuzzle(Vector3 _pointerPosition, bool _drag
         } else {
             dropped.push_back(BoundsOf(*held));
         }
-        for (const std::int32_t id : movedPieces) {
-            if (id == currentPiece) continue;
-            PuzzlePiece* candidate = PieceAt(id);
-            if (!candidate || !candidate->transform) continue;
-            if (_groupHeld && candidate->transform->parent() == groupTransform) continue;
-            // Sprites are flat and drops lie at ever new depths: only x and y tell a touch.
-            // A candidate stands here once for each member of a held group it touches.
-            const engine::Bounds cb = BoundsOf(*candidate);
-            for (const engine::Bounds& b : dropped)
-                if (b.intersects_xy(cb)) overlappedPieces.push_back(candidate);
-        }
+        GatherOverlaps(dropped, groupTransform);
         bool joined = false;
         // Every candidate is tried, also after a join.
         for (std::size_t k = 0; k < overlappedPieces.size(); ++k)
             joined = PuzzlePieceGroup::MergeGroupsOrPieces(*held, *overlappedPieces[k], *this) || joined;
-        overlappedPieces.clear();
         if (joined) {
-            UpdateUngroupedPiecesList();
+            DropJoinedFromUngroupedList();
             state = PuzzleState::DropPiece;
         }
+        overlappedPieces.clear();
 
         if (_groupHeld && group) {
             const PuzzlePiece* first = group->puzzlePieces.empty() ? nullptr : group->puzzlePieces.front();
@@ -248,6 +239,43 @@ PuzzleState PuzzleController::ProcessPuzzle(Vector3 _pointerPosition, bool _drag
         currentPiece = -1;
     }
     return state;
+}
+
+void PuzzleController::GatherOverlaps(const std::vector<engine::Bounds>& dropped, const Transform* heldGroup) {
+    // Without the grid every moved piece's box is read; with it only the touched ones are
+    // marked, and the walk below reads a mark per id.
+    if (_piecesInSpriteGrid && _touches.size() == pieces.size()) {
+        engine::SpriteRegistry& sprites = engine::SpriteRegistry::of(scene());
+        for (const engine::Bounds& b : dropped)
+            sprites.for_each_touching_xy(scene(), b, [&](engine::SpriteRenderer& r) {
+                const PieceInfo* info = r.object().get_component<PieceInfo>();
+                const PuzzlePiece* p = info ? PieceAt(info->pieceId) : nullptr;
+                if (!p || p->renderer.get() != &r) return;  // not a piece of this puzzle
+                if (_touches[static_cast<std::size_t>(info->pieceId)]++ == 0) _touched.push_back(info->pieceId);
+            });
+        if (_touched.empty()) return;
+    }
+    auto touches = [&](std::int32_t id, const PuzzlePiece& candidate) -> int {
+        if (_piecesInSpriteGrid) return _touches[static_cast<std::size_t>(id)];
+        const engine::Bounds cb = BoundsOf(candidate);
+        return static_cast<int>(std::count_if(dropped.begin(), dropped.end(),
+                                              [&](const engine::Bounds& b) { return b.intersects_xy(cb); }));
+    };
+    const std::size_t count = pieces.size();
+    for (const std::int32_t id : movedPieces) {
+        // An untouched id costs one read of its mark.
+        if (_piecesInSpriteGrid && (static_cast<std::size_t>(id) >= count || _touches[static_cast<std::size_t>(id)] == 0))
+            continue;
+        if (id == currentPiece) continue;
+        PuzzlePiece* candidate = PieceAt(id);
+        if (!candidate || !candidate->transform) continue;
+        if (_groupHeld && candidate->transform->parent() == heldGroup) continue;
+        // Sprites are flat and drops lie at ever new depths: only x and y tell a touch.
+        // A candidate stands here once for each member of a held group it touches.
+        for (int k = touches(id, *candidate); k > 0; --k) overlappedPieces.push_back(candidate);
+    }
+    for (const std::int32_t id : _touched) _touches[static_cast<std::size_t>(id)] = 0;
+    _touched.clear();
 }
 
 void PuzzleController::ReturnPieceToSolvedPlace(std::int32_t id, float time) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/app/screen.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene.hpp"
@@ -155,4 +157,52 @@ TEST(Camera, AllCamerasComeInAscendingDepth) {
     auto& same = h.object("same").add_component_with<Camera>([](Camera& c) { c.depth = 0; });
     h.object("off").add_component<Camera>().set_enabled(false);
     EXPECT_EQ(Camera::all_cameras(), (std::vector<Camera*>{&back, &game, &same}));
+}
+
+// The main camera is kept in a registry; it must answer as the walk over every component does.
+TEST(Camera, MainAnswersAsTheSceneWalkThroughLoadsRetagsAndDestroys) {
+    testkit::Harness h;
+    auto walk = [&]() -> Camera* {
+        for (Camera* c : h.scene().find_all_of_type<Camera>())
+            if (c->is_active_and_enabled() && c->object().compare_tag(Camera::kMainCameraTag)) return c;
+        return nullptr;
+    };
+    // Loaded: the cameras are created in tree order, which is not the order they were added in.
+    h.scene().begin_load();
+    auto& parent = h.object("parent");
+    auto& late_root = h.object("late root");
+    auto& deep = h.object("deep", &late_root.transform());
+    deep.set_tag("MainCamera");
+    auto& deep_cam = deep.add_component<Camera>();
+    auto& first_obj = h.object("first", &parent.transform());
+    first_obj.set_tag("MainCamera");
+    auto& first_cam = first_obj.add_component<Camera>();
+    EXPECT_EQ(Camera::main(), walk()) << "while loading";
+    h.scene().end_load();
+    EXPECT_EQ(Camera::main(), &deep_cam);
+    EXPECT_EQ(Camera::main(), walk());
+
+    auto& other = h.object("other");
+    auto& other_cam = other.add_component<Camera>();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"re-tagged away", [&] { deep.set_tag("Untagged"); }},
+        {"a later camera tagged", [&] { other.set_tag("MainCamera"); }},
+        {"disabled", [&] { first_cam.set_enabled(false); }},
+        {"tagged back", [&] { deep.set_tag("MainCamera"); }},
+        {"parent inactive", [&] { late_root.set_active(false); }},
+        {"enabled again", [&] { first_cam.set_enabled(true); }},
+        {"destroy pending", [&] { h.scene().destroy(first_obj); }},
+        {"destroyed", [&] { h.scene().run_destroys(); }},
+        {"parent active", [&] { late_root.set_active(true); }},
+        {"component destroyed", [&] {
+             h.scene().destroy(deep_cam);
+             h.scene().run_destroys();
+         }},
+        {"added again", [&] { deep.add_component<Camera>(); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        EXPECT_EQ(Camera::main(), walk()) << name;
+    }
+    EXPECT_EQ(Camera::main(), &other_cam);
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -99,6 +101,44 @@ TEST(TtfFont, bold_and_italic_runs_get_their_own_faces) {
     const TextLayout layout = layout_text(parse_rich_text("<b>Bold</b> <i>italic</i>"), *font, TextLayoutSettings{});
     const Texture2D tex = font->render(layout, Color::white());
     EXPECT_TRUE(std::any_of(tex.pixels().begin(), tex.pixels().end(), [](Color32 p) { return p.a == 255; }));
+}
+
+// Sizes and styles are switched on one open font per file; a label measured or drawn after
+// another size or style must come out as it does on a fresh font.
+TEST(TtfFont, one_font_per_file_serves_every_size_and_style_as_a_fresh_one_would) {
+    const auto fresh = open_font_or_null();
+    const auto shared = open_font_or_null();
+    if (!fresh || !shared) GTEST_SKIP() << "no Japanese-capable font installed";
+    struct Label {
+        const char* text;
+        float size;
+    };
+    const Label labels[] = {{"<b>Stage</b> 12", 20}, {"<i>次</i>のステージ", 48}, {"Play", 20}, {"<b>あ</b>i", 73}};
+    auto draw = [](const TtfFontMetrics& font, const Label& l) {
+        TextLayoutSettings s;
+        s.font_size = l.size;
+        const TextLayout layout = layout_text(parse_rich_text(l.text), font, s);
+        return std::pair{layout.width(), font.render(layout, Color::white()).pixels()};
+    };
+    // The shared font sees every label in turn, twice over; each answer must match what a
+    // font that only ever saw that label gives.
+    std::vector<std::pair<float, std::vector<Color32>>> expected;
+    for (const Label& l : labels) {
+        const auto single = open_font_or_null();
+        expected.push_back(draw(*single, l));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(labels); ++i) {
+            const auto got = draw(*shared, labels[i]);
+            EXPECT_FLOAT_EQ(got.first, expected[i].first) << labels[i].text << " round " << round;
+            EXPECT_TRUE(got.second == expected[i].second) << labels[i].text << " round " << round;
+            // And at its own size: a line is a little taller than the size asked for.
+            const float line = shared->line_height(U'a', labels[i].size, {});
+            EXPECT_FLOAT_EQ(line, fresh->line_height(U'a', labels[i].size, {}));
+            EXPECT_GT(line, labels[i].size) << labels[i].text;
+            EXPECT_LT(line, 2 * labels[i].size) << labels[i].text;
+        }
+    EXPECT_EQ(shared->faces_open(), shared->files().bold.empty() ? 1u : 2u);
 }
 
 TEST(TtfFontFiles, a_missing_font_is_a_clear_error_naming_the_paths_tried) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"
+#include "engine/text/utf8.hpp"
+#include "engine/ui/graphic.hpp"
 
 using namespace engine;
 
@@ -211,4 +214,54 @@ TEST_F(UiFixture, RichTextFindsTheLinkUnderAScreenPoint) {
     EXPECT_EQ(text.link_at_screen({5, 790}), -1);
     EXPECT_EQ(text.link_at_screen({25, 700}), -1);
     EXPECT_FLOAT_EQ(text.preferred_height(), 40);
+}
+
+// A label keeps its layout between frames; every field that shapes the text lays it out anew.
+TEST(LabelLayout, IsKeptUntilTheTextSizeWidthOrStyleChanges) {
+    Label label;
+    label.text = "one two three four";
+    label.font_size = 20;
+    auto fresh = [&](float width) {
+        ParsedText parsed;
+        TextStyle style;
+        style.bold = label.bold;
+        parsed.runs.push_back({utf8_decode(label.text), style});
+        TextLayoutSettings s;
+        s.font_size = label.font_size;
+        s.max_width = width;
+        s.word_wrap = label.word_wrap;
+        s.alignment = label.alignment;
+        return layout_text(parsed, UiFonts::metrics(), s);
+    };
+    auto same = [](const TextLayout& a, const TextLayout& b) {
+        if (a.width() != b.width() || a.height() != b.height() || a.glyphs().size() != b.glyphs().size()) return false;
+        for (std::size_t i = 0; i < a.glyphs().size(); ++i)
+            if (a.glyphs()[i].box.x != b.glyphs()[i].box.x || a.glyphs()[i].line != b.glyphs()[i].line ||
+                a.glyphs()[i].style.bold != b.glyphs()[i].style.bold)
+                return false;
+        return true;
+    };
+    float width = 120;
+    const TextLayout* first = &label.layout(width);
+    EXPECT_TRUE(same(*first, fresh(width)));
+    EXPECT_EQ(&label.layout(width), first);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"text", [&] { label.text = "one two"; }},
+        {"size", [&] { label.font_size = 31; }},
+        {"width", [&] { width = 60; }},
+        {"bold", [&] { label.bold = true; }},
+        {"alignment", [&] { label.alignment = TextAlignment::Right; }},
+        {"wrap", [&] { label.word_wrap = false; }},
+    };
+    for (const Change& c : changes) {
+        const TextLayout before = label.layout(width);
+        c.apply();
+        const TextLayout& after = label.layout(width);
+        EXPECT_TRUE(same(after, fresh(width))) << c.what;
+        EXPECT_FALSE(same(after, before)) << c.what << " changed nothing that shows";
+    }
 }
