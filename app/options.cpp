@@ -58,6 +58,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (name == "--autoplay") {
             o.autoplay = true;
+#ifdef JG_DEVELOPMENT
+        } else if (name == "--debug-panel-open") {
+            o.debug_panel_open = true;
+#endif
         } else if (name == "--data-dir") {
             o.data_dir = value;
         } else if (name == "--font") {
@@ -105,6 +109,10 @@ std::string usage() {
            "  --screenshot FILE  write the last frame to FILE as a PNG\n"
            "  --autoplay         play the first launch by itself through the window's input:\n"
            "                     agree, place every piece, stop on the result screen\n"
+#ifdef JG_DEVELOPMENT
+           "  --debug-panel-open open the debug options panel after the first frame, as F1\n"
+           "                     does (development builds only)\n"
+#endif
            "  -h, --help         show this help and exit\n"
            "\n"
            "Example: " +

@@ -8,3 +8,8 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DJG_SANITIZE=ON -DJG_BENCH=OF
 cmake --build build/test -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+# The development build (it starts the debug options panel): only its own tests and player run.
+cmake -S . -B build/dev -DCMAKE_BUILD_TYPE=Debug -DJG_SANITIZE=ON -DJG_BENCH=OFF -DJG_DEVELOPMENT=ON
+cmake --build build/dev -j"$(nproc)" --target dev_tests jigsaw-gallery
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/dev -R '^Development' --output-on-failure -j"$(nproc)"

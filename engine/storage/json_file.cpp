@@ -84,10 +84,24 @@ ReadStatus read_whole_file(const fs::path& file, std::string& out, std::string& 
 
 }  // namespace
 
-FileWriteResult write_file_atomically(const fs::path& target, std::string_view bytes) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+namespace {
+
+fs::path folder_of(const fs::path& target) { return target.parent_path().empty() ? fs::path(".") : target.parent_path(); }
+
+// ".<name>.tmp-" followed by mkstemp's six characters.
+std::string temporary_prefix(const fs::path& target) {
     std::string name(1, '.');
-    name.append(target.filename().string()).append(".tmp-XXXXXX");
+    name.append(target.filename().string()).append(".tmp-");
+    return name;
+}
+constexpr std::size_t kTemporarySuffixLength = 6;
+
+}  // namespace
+
+FileWriteResult write_file_atomically(const fs::path& target, std::string_view bytes) {
+    const fs::path folder = folder_of(target);
+    std::string name = temporary_prefix(target);
+    name.append(kTemporarySuffixLength, 'X');
     std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -116,6 +130,29 @@ FileWriteResult write_file_atomically(const fs::path& target, std::string_view b
     }
     sync_folder(folder);
     return {true, {}};
+}
+
+bool remove_unfinished_writes(const fs::path& target) {
+    const std::string prefix = temporary_prefix(target);
+    std::error_code ec;
+    bool all_gone = true;
+    for (fs::directory_iterator it(folder_of(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kTemporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // A link is removed itself, never what it points to.
+        std::error_code removed;
+        if (!fs::remove(entry.path(), removed) && removed) {
+            Log::error("The unfinished write " + in_quotes(entry.path()) + " could not be removed: " + removed.message());
+            all_gone = false;
+        }
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        Log::error("The folder of " + in_quotes(target) + " could not be searched for unfinished writes: " + ec.message());
+        return false;
+    }
+    return all_gone;
 }
 
 fs::path set_aside_path(const fs::path& file) {

@@ -22,6 +22,10 @@ struct FileWriteResult {
 // left behind.
 FileWriteResult write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes the temporaries that writes of `target` cut short (by a crash or a kill) left in
+// its folder. True when none is left.
+bool remove_unfinished_writes(const std::filesystem::path& target);
+
 // The name an unreadable file is moved to: "<name>.corrupt-<UTC yyyymmddThhmmssZ>", with
 // "-2", "-3", ... added when that name is taken.
 std::filesystem::path set_aside_path(const std::filesystem::path& file);

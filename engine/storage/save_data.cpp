@@ -102,7 +102,8 @@ bool SaveData::delete_file() {
     doc_ = nlohmann::json::object();
     // Deleting the whole file is an explicit wish, also for a file that was unreadable.
     locked_ = false;
-    return true;
+    // A write cut short may have left the next contents beside it.
+    return remove_unfinished_writes(file_);
 }
 
 }  // namespace engine
