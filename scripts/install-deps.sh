@@ -4,10 +4,13 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libcurl4-openssl-dev nlohmann-json3-dev
   fonts-noto-cjk)
-case "${1:-}" in
-  --test) packages+=(libgtest-dev libgmock-dev) ;;
-  --bench) packages+=(libbenchmark-dev) ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=(libgtest-dev libgmock-dev clang) ;;
+    --bench) packages+=(libbenchmark-dev) ;;
+    *) echo "error: unknown option '$option' (known: --test, --bench)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

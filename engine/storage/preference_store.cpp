@@ -111,16 +111,17 @@ bool PreferenceStore::save() {
         return false;
     }
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
+    for (const auto& entry : values_) {
+        nlohmann::json& slot = doc[entry.first];
         std::visit(
-            [&](const auto& v) {
+            [&slot](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, float>)
-                    doc[key] = float_to_json(v);
+                    slot = float_to_json(v);
                 else
-                    doc[key] = v;
+                    slot = v;
             },
-            value);
+            entry.second);
     }
     const FileWriteResult written = write_file_atomically(file_, json_file_text(doc));
     if (!written) {
