@@ -5,6 +5,7 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/services/debug_panel_view.hpp"
+#include "engine/services/services.hpp"
 
 namespace engine {
 
@@ -78,6 +79,12 @@ void SceneDebugPanel::start(std::shared_ptr<DebugOptionContainer> options) {
     Scene& scene = Engine::current().scene();
     for (DebugPanelView* old : scene.find_all_of_type<DebugPanelView>()) scene.destroy(old->object());
     DebugPanelView::create(scene, std::move(options));
+}
+
+DebugPanel& Services::debug_panel() {
+    std::shared_ptr<DebugPanel>& slot = debug_panel_slot();
+    if (!slot) slot = std::make_shared<SceneDebugPanel>();
+    return *slot;
 }
 
 }  // namespace engine

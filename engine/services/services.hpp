@@ -30,6 +30,10 @@ public:
 
     // Every service back to its desktop implementation (fresh instances).
     static void reset();
+
+private:
+    // debug_panel() is defined beside the panel, so a build that never starts it links none of it.
+    static std::shared_ptr<DebugPanel>& debug_panel_slot();
 };
 
 }  // namespace engine

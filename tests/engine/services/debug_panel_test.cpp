@@ -31,6 +31,7 @@ struct LayoutCase {
     std::vector<std::string> entries;
     std::string shown;  // "<category>[<names>] ..."
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
 DebugEntry Parse(const std::string& spec) {
     const auto colon = spec.find(':');

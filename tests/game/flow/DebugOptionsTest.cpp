@@ -80,6 +80,7 @@ struct ParameterCase {
     std::function<void(DebugOptions&)> act;
     Six after;
 };
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.what; }
 
 class DebugOptionsParameters : public ::testing::TestWithParam<ParameterCase> {};
 
