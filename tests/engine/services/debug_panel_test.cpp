@@ -33,13 +33,13 @@ struct LayoutCase {
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
-DebugEntry Parse(const std::string& spec) {
-    const auto colon = spec.find(':');
-    const auto at = spec.find('@');
+DebugEntry Parse(const std::string& text) {
+    const auto colon = text.find(':');
+    const auto at = text.find('@');
     DebugEntry e;
-    e.category = spec.substr(0, colon);
-    e.name = spec.substr(colon + 1, at == std::string::npos ? std::string::npos : at - colon - 1);
-    if (at != std::string::npos) e.sort = std::stoi(spec.substr(at + 1));
+    e.category = text.substr(0, colon);
+    e.name = text.substr(colon + 1, at == std::string::npos ? std::string::npos : at - colon - 1);
+    if (at != std::string::npos) e.sort = std::stoi(text.substr(at + 1));
     return e;
 }
 

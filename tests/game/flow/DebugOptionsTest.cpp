@@ -219,7 +219,7 @@ TEST(DebugOptionsInitialize, TheNextLaunchStartsLikeAFirstOneButWithoutThePrivac
     EXPECT_EQ(Current(), kDefaults);
 }
 
-TEST(DebugOptionsPanel, ShowsThePartsGroupsInOrderAndWritesTheSettingsFromThePanel) {
+TEST(DebugOptionsPanel, ShowsTheGroupsInOrderAndWritesTheSettingsFromThePanel) {
     engine::TemporaryDataFolder data;
     flow_test::DefaultSettings settings;
     engine::testkit::Harness h;
