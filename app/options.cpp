@@ -63,6 +63,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             o.generator = true;
         } else if (name == "--image") {
             o.image = value;
+#ifdef JG_DEVELOPMENT
+        } else if (name == "--debug-panel-open") {
+            o.debug_panel_open = true;
+#endif
         } else if (name == "--data-dir") {
             o.data_dir = value;
         } else if (name == "--font") {
@@ -119,6 +123,10 @@ std::string usage() {
            "                     or press PLAY, place every piece, stop on the result screen\n"
            "                     (with --generator: set 4 x 3, generate, shuffle, place every\n"
            "                     piece; or press the first saved puzzle when there is one)\n"
+#ifdef JG_DEVELOPMENT
+           "  --debug-panel-open open the debug options panel after the first frame, as F1\n"
+           "                     does (development builds only)\n"
+#endif
            "  -h, --help         show this help and exit\n"
            "\n"
            "Example: " +

@@ -19,6 +19,7 @@ struct Options {
     bool offline = false;
     bool headless = false;
     bool autoplay = false;
+    bool debug_panel_open = false;  // development builds only
     bool help = false;
     int frames = 0;  // 0: until the window closes (headless: one frame)
 };

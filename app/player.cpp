@@ -64,6 +64,8 @@ int run_headless(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
     std::unique_ptr<ScriptedPlay> autoplay = make_script(platform, o);
     while (done < frames && !engine::Application::quit_requested()) {
         if (autoplay) autoplay->before_frame();
+        // The panel is started by the game's first frame; F1 then opens it.
+        if (o.debug_panel_open && done == 1) platform.push_key(engine::Key::F1);
         platform.pump_events();
         // Autoplay ends the run on the frame after the result screen has been shown a while.
         const bool last = done == frames - 1 || (autoplay && autoplay->finished());
@@ -101,6 +103,7 @@ int run_windowed(engine::Engine& eng, engine::SdlPlatform& platform, const Optio
             if (autoplay->finished()) break;
             autoplay->before_frame();
         }
+        if (o.debug_panel_open && done == 1) platform.push_key(engine::Key::F1);
         platform.pump_events();
         if (platform.close_requested()) break;
         const int fps = frame_rate();

@@ -44,8 +44,12 @@ public:
     static bool cursor_confined();
     static void set_cursor_confined(bool confined);
 
-    // Build flag of development builds; never set in this game.
-    static bool is_development() { return false; }
+    // Build flag of development builds (configured with -DJG_DEVELOPMENT=ON).
+#ifdef JG_DEVELOPMENT
+    static constexpr bool is_development() { return true; }
+#else
+    static constexpr bool is_development() { return false; }
+#endif
 
     // Quit request from the game; the player ends its loop after the frame.
     static void quit();

@@ -54,10 +54,12 @@ void FakeAnalytics::send_event(std::string_view name, const std::optional<EventP
 ServiceDoubles::ServiceDoubles()
     : haptics(std::make_shared<RecordingHaptics>()),
       analytics(std::make_shared<FakeAnalytics>()),
-      social(std::make_shared<RecordingSocialService>()) {
+      social(std::make_shared<RecordingSocialService>()),
+      debug_panel(std::make_shared<RecordingDebugPanel>()) {
     Services::set_haptics(haptics);
     Services::set_analytics(analytics);
     Services::set_social(social);
+    Services::set_debug_panel(debug_panel);
 }
 
 ServiceDoubles::~ServiceDoubles() { Services::reset(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/analytics.hpp"
+#include "engine/services/debug_panel.hpp"
 #include "engine/services/haptics.hpp"
 #include "engine/services/social.hpp"
 
@@ -83,6 +84,16 @@ private:
     std::vector<ServiceStamp> starts_;
 };
 
+// Keeps every container the game starts a panel with, and shows nothing.
+class RecordingDebugPanel final : public DebugPanel {
+public:
+    void start(std::shared_ptr<DebugOptionContainer> options) override { started_.push_back(std::move(options)); }
+    const std::vector<std::shared_ptr<DebugOptionContainer>>& started() const { return started_; }
+
+private:
+    std::vector<std::shared_ptr<DebugOptionContainer>> started_;
+};
+
 // Installs a fresh double of every service for its lifetime and puts the desktop
 // implementations back afterwards. A game test makes one beside its harness.
 struct ServiceDoubles {
@@ -94,6 +105,7 @@ struct ServiceDoubles {
     std::shared_ptr<RecordingHaptics> haptics;
     std::shared_ptr<FakeAnalytics> analytics;
     std::shared_ptr<RecordingSocialService> social;
+    std::shared_ptr<RecordingDebugPanel> debug_panel;
 };
 
 }  // namespace engine

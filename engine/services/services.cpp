@@ -8,6 +8,7 @@ struct Current {
     std::shared_ptr<Haptics> haptics;
     std::shared_ptr<Analytics> analytics;
     std::shared_ptr<SocialService> social;
+    std::shared_ptr<DebugPanel> debug_panel;
 };
 
 Current& current() {
@@ -30,6 +31,8 @@ SocialService& Services::social() { return get_or_default<DesktopSocialService>(
 void Services::set_haptics(std::shared_ptr<Haptics> haptics) { current().haptics = std::move(haptics); }
 void Services::set_analytics(std::shared_ptr<Analytics> analytics) { current().analytics = std::move(analytics); }
 void Services::set_social(std::shared_ptr<SocialService> social) { current().social = std::move(social); }
+void Services::set_debug_panel(std::shared_ptr<DebugPanel> panel) { current().debug_panel = std::move(panel); }
+std::shared_ptr<DebugPanel>& Services::debug_panel_slot() { return current().debug_panel; }
 
 void Services::reset() { current() = Current{}; }
 

@@ -104,6 +104,8 @@ bool SaveData::delete_file() {
     doc_ = nlohmann::json::object();
     // Deleting the whole file is an explicit wish, also for a file that was unreadable.
     locked_ = false;
+    // A write cut short may have left the next contents beside it.
+    remove_stale_temporaries(file_);
     return true;
 }
 

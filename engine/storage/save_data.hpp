@@ -145,7 +145,8 @@ public:
     }
     bool save(std::string_view key, const char* text) { return save(key, std::string(text)); }
     bool delete_key(std::string_view key);
-    // Removes the file and every value. True when no file is left.
+    // Removes the file, the temporaries of unfinished writes of it, and every value. True
+    // when no file is left.
     bool delete_file();
 
     bool key_exists(std::string_view key) const { return doc_.contains(key); }

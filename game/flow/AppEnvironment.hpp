@@ -1,6 +1,11 @@
 #pragma once
 
-// Build flag: development builds start the debug options panel. Never set in this game.
+// Build flag: development builds (configured with -DJG_DEVELOPMENT=ON) start the debug
+// options panel.
 struct AppEnvironment {
+#ifdef JG_DEVELOPMENT
+    static constexpr bool IsDevelopment = true;
+#else
     static constexpr bool IsDevelopment = false;
+#endif
 };

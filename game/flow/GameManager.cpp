@@ -1,15 +1,18 @@
 #include "game/flow/GameManager.hpp"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "engine/app/application.hpp"
 #include "engine/async/async_system.hpp"
 #include "engine/input/input.hpp"
+#include "engine/services/services.hpp"
 #include "engine/storage/save_data.hpp"
 #include "game/ads/AnalyticsManager.hpp"
 #include "game/consent/Popup.hpp"
 #include "game/flow/AppEnvironment.hpp"
+#include "game/flow/DebugOptions.hpp"
 #include "game/flow/screens/UIManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
 
@@ -36,7 +39,7 @@ void GameManager::InitialSettings() {
     // One finger only: two-finger zoom and rotation stay idle.
     engine::input().set_multi_touch_enabled(false);
     if constexpr (AppEnvironment::IsDevelopment) {
-        // The debug options panel would start here; this game ships no development build.
+        engine::Services::debug_panel().start(std::make_shared<DebugOptions>());
     }
     OnLoadingFunc = [this] { return LoadingStep(); };
 }

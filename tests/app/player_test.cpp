@@ -209,6 +209,10 @@ TEST_F(PlayerRun, BadInputEndsWithAMessageAndAFailureStatus) {
     const std::vector<Case> cases = {
         {"unknown flag", {"--bogus"}, {}, 2, "unknown option '--bogus'"},
         {"stray argument", {"play"}, {}, 2, "unexpected argument 'play'"},
+#ifndef JG_DEVELOPMENT
+        {"debug panel outside a development build", {"--headless", "--debug-panel-open"}, {}, 2,
+         "unknown option '--debug-panel-open'"},
+#endif
         {"frames without a value", {"--headless", "--frames"}, {}, 2, "--frames needs a value"},
         {"frames followed by a flag", {"--headless", "--frames", "--offline"}, {}, 2, "--frames needs a value"},
         {"frames not a number", {"--headless", "--frames", "five"}, {}, 2, "got 'five'"},

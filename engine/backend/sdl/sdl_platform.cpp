@@ -51,6 +51,13 @@ int mouse_button(Uint8 sdl_button) {
     }
 }
 
+SDL_Scancode scancode(Key key) {
+    switch (key) {
+        case Key::F1: return SDL_SCANCODE_F1;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(Engine& engine, PlatformOptions options, std::shared_ptr<const TtfFontMetrics> font)
@@ -157,6 +164,17 @@ void SdlPlatform::push_mouse(MouseAction action, Vector2 engine_point) {
     SDL_PushEvent(&e);
 }
 
+void SdlPlatform::push_key(Key key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode(key);
+    e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(e.key.keysym.scancode);
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+}
+
 void SdlPlatform::pump_events() {
     // Confine the cursor to the window while the game asks for it (and it has focus).
     if (impl_->window) {
@@ -200,6 +218,10 @@ void SdlPlatform::pump_events() {
             }
             case SDL_MOUSEMOTION:
                 if (events && e.motion.which != SDL_TOUCH_MOUSEID) events->mouse_motion(window_point(e.motion.x, e.motion.y), t);
+                break;
+            case SDL_KEYDOWN:
+                // Held keys repeat; only the first press counts.
+                if (!e.key.repeat && e.key.keysym.scancode == scancode(Key::F1)) engine_.system<Keyboard>().press(Key::F1);
                 break;
             case SDL_FINGERDOWN:
                 if (events) events->finger_down(e.tfinger.fingerId, finger_point(e.tfinger.x, e.tfinger.y), t);

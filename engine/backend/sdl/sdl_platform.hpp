@@ -13,6 +13,7 @@
 #include "engine/app/engine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/input/keyboard.hpp"
 
 namespace engine {
 
@@ -66,6 +67,8 @@ public:
     // bottom left); the next pump_events hands it on like any other.
     enum class MouseAction { Move, Down, Up };
     void push_mouse(MouseAction action, Vector2 engine_point);
+    // Queues a key press the same way.
+    void push_key(Key key);
 
 private:
     struct Impl;

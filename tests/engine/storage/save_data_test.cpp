@@ -144,6 +144,28 @@ TEST_F(SaveDataTest, DeletingTheFileForgetsEverythingAndTheNextSaveStartsAFreshF
     EXPECT_EQ(file_json(), (nlohmann::json{{"c", 3}}));
 }
 
+TEST_F(SaveDataTest, DeletingTheFileAlsoRemovesWhatUnfinishedWritesLeftAndNothingElse) {
+    ASSERT_TRUE(store.save("a", 1));
+    // What a write killed before its rename leaves, beside names that only look alike.
+    const std::vector<std::string> leftovers{".save.json.tmp-a1B2c3", ".save.json.tmp-XXXXXX"};
+    const std::vector<std::string> others{".save.json.tmp-toolong", ".save.json.tmp-", "save.json.tmp-a1B2c3",
+                                          ".preferences.json.tmp-a1B2c3", "preferences.json", "notes.txt"};
+    for (const auto& n : leftovers) storage_test::write_bytes(folder / n, "{\"half\":");
+    for (const auto& n : others) storage_test::write_bytes(folder / n, "keep");
+    // A link of a leftover's name is not one of ours: it and what it points to stay.
+    fs::create_directories(folder / "elsewhere");
+    storage_test::write_bytes(folder / "elsewhere" / "target", "keep");
+    fs::create_symlink(folder / "elsewhere" / "target", folder / ".save.json.tmp-LiNk00");
+
+    ASSERT_TRUE(store.delete_file());
+    std::vector<std::string> expected = others;
+    expected.push_back("elsewhere");
+    expected.push_back(".save.json.tmp-LiNk00");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(storage_test::file_names(folder.path()), expected);
+    EXPECT_EQ(storage_test::read_bytes(folder / "elsewhere" / "target"), "keep");
+}
+
 TEST_F(SaveDataTest, ABatchChangesNothingUntilItIsCommittedThenEverythingAtOnce) {
     ASSERT_TRUE(store.save("gone", 1));
     {

@@ -1,0 +1,114 @@
+// What only a development build (-DJG_DEVELOPMENT=ON) does: the flow starts the debug
+// options panel, and the player can open it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/image/png.hpp"
+#include "engine/input/keyboard.hpp"
+#include "engine/services/debug_panel_view.hpp"
+#include "engine/services/services.hpp"
+#include "engine/storage/temporary_data_folder.hpp"
+#include "game/flow/AppEnvironment.hpp"
+#include "game/flow/DebugOptions.hpp"
+#include "tests/game/flow/FlowScene.hpp"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using flow_test::FlowScene;
+
+namespace {
+
+TEST(DevelopmentBuild, TheFlowStartUpStartsThePanelOnceWithOneDebugOptions) {
+    static_assert(AppEnvironment::IsDevelopment);
+    engine::TemporaryDataFolder data;
+    FlowScene s;
+    s.Build();
+    s.h.frames(3);
+    ASSERT_EQ(s.services.debug_panel->started().size(), 1u);
+    EXPECT_NE(dynamic_cast<DebugOptions*>(s.services.debug_panel->started()[0].get()), nullptr);
+}
+
+TEST(DevelopmentBuild, F1OpensTheRealPanelOverTheGameAndItWritesTheSettings) {
+    engine::TemporaryDataFolder data;
+    FlowScene s;
+    engine::Services::set_debug_panel(nullptr);  // the desktop panel, not the double
+    s.Build();
+    s.h.frame();
+    auto views = s.h.scene().find_all_of_type<engine::DebugPanelView>();
+    ASSERT_EQ(views.size(), 1u);
+    engine::DebugPanelView& view = *views[0];
+    EXPECT_FALSE(view.is_open());
+    engine::keyboard().press(engine::Key::F1);
+    s.h.frame();
+    ASSERT_TRUE(view.is_open());
+    const engine::Rect r = view.row("AllStageUnlock")->toggle->object().get_component<engine::RectTransform>()->screen_rect();
+    s.Click({r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_TRUE(SettingManager::AllStageUnlock.value());
+    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 3) << "the progress keeper heard it";
+}
+
+// Runs the development player built beside this test; the exit status (-1 when killed).
+int RunPlayer(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<std::string> argv_s{(fs::path(JG_BINARY_DIR) / "jigsaw-gallery").string()};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
+        return -1;
+    }
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+}
+
+// Mean brightness (0 to 255) of the picture's middle: the white agreement dialog on a
+// first launch, the dark panel once it is open.
+double MiddleBrightness(const engine::Texture2D& t) {
+    double sum = 0;
+    std::size_t n = 0;
+    for (int y = t.height() / 4; y < t.height() * 3 / 4; ++y)
+        for (int x = t.width() / 5; x < t.width() * 4 / 5; ++x, ++n) {
+            const engine::Color32 c = t.get_pixel32(x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
+TEST(DevelopmentPlayer, AHeadlessRunOpensThePanelAndWritesAScreenshot) {
+    engine::TemporaryDataFolder data;
+    const fs::path shot = data / "panel.png", plain = data / "plain.png";
+    ASSERT_EQ(RunPlayer({"--headless", "--frames", "6", "--debug-panel-open", "--screenshot", shot.string(),
+                         "--data-dir", (data / "a").string()},
+                        data / "panel.log"),
+              0);
+    ASSERT_EQ(RunPlayer({"--headless", "--frames", "6", "--screenshot", plain.string(), "--data-dir",
+                         (data / "b").string()},
+                        data / "plain.log"),
+              0);
+    const engine::PngDecodeResult open = engine::load_png(shot), closed = engine::load_png(plain);
+    ASSERT_TRUE(open.ok()) << open.error;
+    ASSERT_TRUE(closed.ok()) << closed.error;
+    EXPECT_LT(MiddleBrightness(*open.texture), 90);
+    EXPECT_GT(MiddleBrightness(*closed.texture), 180);
+}
+
+}  // namespace

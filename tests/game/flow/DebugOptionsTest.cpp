@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/debug_panel_view.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/preference_store.hpp"
+#include "engine/storage/save_data.hpp"
+#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/flow/AppEnvironment.hpp"
+#include "game/flow/DebugOptions.hpp"
+#include "tests/game/flow/FlowScene.hpp"
+
+using flow_test::FlowScene;
+using flow_test::StoredState;
+
+namespace {
+
+const std::vector<std::string> kNotificationOrder{"AllStageUnlock",      "ShowAdvertise",  "InterstitialLimitStageNumber",
+                                                  "SelectedStageNumber", "DebugStar3Time", "DebugStar2Time"};
+
+// The six settings as SettingManager holds them.
+struct Six {
+    bool allStageUnlock;
+    bool showAdvertise;
+    std::int32_t interstitialLimit;
+    std::int32_t selectedStage;
+    float star3;
+    float star2;
+    bool operator==(const Six&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Six& s) {
+    return os << "{" << s.allStageUnlock << "," << s.showAdvertise << "," << s.interstitialLimit << ","
+              << s.selectedStage << "," << s.star3 << "," << s.star2 << "}";
+}
+constexpr Six kDefaults{false, true, 1, 1, 5, 10};
+constexpr Six kChanged{true, false, 4, 7, 2.5f, 3};
+
+Six Current() {
+    return {SettingManager::AllStageUnlock.value(),       SettingManager::ShowAdvertise.value(),
+            SettingManager::InterstitialLimitStageNumber.value(), SettingManager::SelectedStageNumber.value(),
+            SettingManager::DebugStar3Time.value(),       SettingManager::DebugStar2Time.value()};
+}
+void Assign(DebugOptions& o, const Six& s) {
+    o.AllStageUnlock(s.allStageUnlock);
+    o.ShowAdvertise(s.showAdvertise);
+    o.InterstitialLimitStageNumber(s.interstitialLimit);
+    o.SelectedStageNumber(s.selectedStage);
+    o.DebugStar3Time(s.star3);
+    o.DebugStar2Time(s.star2);
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+// A fresh data folder and default settings; the notifications the panel would receive.
+struct DebugOptionsFixture {
+    engine::TemporaryDataFolder data;
+    flow_test::DefaultSettings settings;
+    DebugOptions options;
+    std::vector<std::string> notified;
+    DebugOptionsFixture() {
+        options.property_changed.add_listener([this](std::string_view n) { notified.emplace_back(n); });
+    }
+};
+
+struct ParameterCase {
+    const char* what;
+    std::function<void(DebugOptions&)> before;  // its notifications are not counted
+    std::function<void(DebugOptions&)> act;
+    Six after;
+};
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.what; }
+
+class DebugOptionsParameters : public ::testing::TestWithParam<ParameterCase> {};
+
+TEST_P(DebugOptionsParameters, LoadAndResetAssignTheSixThenNotifyEachNameOnceInOrder) {
+    const ParameterCase& c = GetParam();
+    DebugOptionsFixture f;
+    c.before(f.options);
+    f.notified.clear();
+    c.act(f.options);
+    EXPECT_EQ(Current(), c.after) << c.what;
+    EXPECT_EQ(f.notified, kNotificationOrder) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DebugOptionsParameters,
+    ::testing::Values(
+        ParameterCase{"save, DebugStar3Time to 7, load: the saved 5 is back",
+                      [](DebugOptions& o) {
+                          o.SaveParameters();
+                          o.DebugStar3Time(7);
+                      },
+                      [](DebugOptions& o) { o.LoadParameters(); }, kDefaults},
+        ParameterCase{"changed values saved, reset, load: the saved values are back",
+                      [](DebugOptions& o) {
+                          Assign(o, kChanged);
+                          o.SaveParameters();
+                          o.ResetParameters();
+                      },
+                      [](DebugOptions& o) { o.LoadParameters(); }, kChanged},
+        ParameterCase{"load with no saved debug keys: the six defaults",
+                      [](DebugOptions& o) { Assign(o, kChanged); }, [](DebugOptions& o) { o.LoadParameters(); },
+                      kDefaults},
+        ParameterCase{"reset after changes: the six defaults",
+                      [](DebugOptions& o) { Assign(o, kChanged); }, [](DebugOptions& o) { o.ResetParameters(); },
+                      kDefaults},
+        ParameterCase{"reset with nothing changed still notifies all six", [](DebugOptions&) {},
+                      [](DebugOptions& o) { o.ResetParameters(); }, kDefaults}));
+
+TEST(DebugOptionsSave, WritesTheSixKeysWithTheirTypesAndNothingElseChanges) {
+    DebugOptionsFixture f;
+    engine::SaveData::instance().save("IsTutorialCompleted", true);
+    Assign(f.options, kChanged);
+    f.options.SaveParameters();
+    EXPECT_EQ(ReadJson(f.data / engine::kSaveDataFileName),
+              (nlohmann::json{{"IsTutorialCompleted", true},
+                              {"AllStageUnlock", true},
+                              {"ShowAdvertise", false},
+                              {"InterstitialLimitStageNumber", 4},
+                              {"SelectedStageNumber", 7},
+                              {"DebugStar3Time", 2.5},
+                              {"DebugStar2Time", 3.0}}));
+    EXPECT_TRUE(f.notified.empty()) << "saving notifies nobody";
+}
+
+TEST(DebugOptionsResetTutorial, DeletesOnlyTheTutorialKeyAndLeavesTheFlagInMemory) {
+    DebugOptionsFixture f;
+    engine::SaveData::instance().save("IsTutorialCompleted", true);
+    engine::SaveData::instance().save("_completeLatestStageNumber", 2);
+    SettingManager::IsTutorialCompleted.set_value(true);
+    f.options.ResetTutorial();
+    EXPECT_EQ(ReadJson(f.data / engine::kSaveDataFileName), (nlohmann::json{{"_completeLatestStageNumber", 2}}));
+    EXPECT_TRUE(SettingManager::IsTutorialCompleted.value());
+}
+
+TEST(DebugOptionsUnlockAll, ReachesTheProgressKeeperAtOnceAndAgainWithTrueNotifiesNobody) {
+    engine::TemporaryDataFolder data;
+    FlowScene s;
+    s.Build();
+    s.h.frame();
+    int calls = 0;
+    SettingManager::AllStageUnlock.subscribe([&](bool) { ++calls; }).add_to(*s.game);
+    calls = 0;  // the delivery at subscription
+
+    DebugOptions options;
+    options.AllStageUnlock(true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 3);
+    EXPECT_EQ(s.achievements->stageSaves,
+              (std::vector<StageSaveData>{{1, true, 1.0f}, {2, true, 1.0f}, {3, true, 1.0f}}));
+
+    // A second run of the keeper's handler would build the list afresh.
+    s.achievements->stageSaves[0].clearTime = 2.0f;
+    options.AllStageUnlock(true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(s.achievements->stageSaves[0].clearTime, 2.0f);
+}
+
+// A new process on the same data folder: both stores read their files afresh.
+void ReopenStores(const engine::TemporaryDataFolder& data) {
+    engine::PreferenceStore::instance().open(data / engine::kPreferenceFileName);
+    engine::SaveData::instance().open(data / engine::kSaveDataFileName);
+}
+
+TEST(DebugOptionsInitialize, TheNextLaunchStartsLikeAFirstOneButWithoutThePrivacyDialog) {
+    engine::TemporaryDataFolder data;
+    {
+        FlowScene s;
+        flow_test::Store({.agreed = true, .tutorial = StoredState::Tutorial::True});
+        s.Build();
+        ASSERT_TRUE(s.h.run_until([&] { return s.game->Equals(GameStatus::Title); }, 10));
+        s.achievements->RecordClearTime(3.0f);
+        s.achievements->IncrementCompleteStageIndex();
+        DebugOptions options;
+        Assign(options, kChanged);
+        options.SaveParameters();
+        const std::vector<StageSaveData> progress = s.achievements->stageSaves;
+        const int completed = SettingManager::LatestCompleteStageNumber.value();
+        // A save cut short by a kill left its next contents beside the file.
+        std::ofstream(data / ".save.json.tmp-Ab12Cd") << "{\"_completeLatestStageNumber\": 3}";
+
+        options.Initialize();
+        EXPECT_EQ(engine::SaveData::instance().size(), 0u);
+        // What is in memory stays until the next launch.
+        EXPECT_EQ(s.achievements->stageSaves, progress);
+        EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), completed);
+        EXPECT_EQ(Current(), kChanged);
+    }
+    // Only the preference file is left in the folder.
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(data.path())) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{std::string(engine::kPreferenceFileName)});
+
+    ReopenStores(data);
+    FlowScene s;
+    s.Build();
+    s.h.frames(2);
+    EXPECT_FALSE(s.PopupShown());
+    ASSERT_TRUE(s.h.run_until([&] { return s.game->Equals(GameStatus::Initialize); }, 60));
+    ASSERT_EQ(s.services.analytics->events().size(), 1u);
+    EXPECT_EQ(s.services.analytics->events()[0].name, "game_start");
+    EXPECT_EQ(s.stageManager->currentStageIndex.value(), 0);
+    EXPECT_EQ(s.ActiveStages(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(s.achievements->stageSaves, (std::vector<StageSaveData>{{1, false, StageSaveData::NoClearTime}}));
+    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 0);
+    EXPECT_FALSE(SettingManager::IsTutorialCompleted.value());
+    EXPECT_EQ(Current(), kDefaults);
+}
+
+TEST(DebugOptionsPanel, ShowsTheGroupsInOrderAndWritesTheSettingsFromThePanel) {
+    engine::TemporaryDataFolder data;
+    flow_test::DefaultSettings settings;
+    engine::testkit::Harness h;
+    engine::screen().set_size(900, 1600);
+    auto* input = &engine::input().use_source<engine::ScriptedInput>();
+    engine::UiEventSystem::get();
+    auto options = std::make_shared<DebugOptions>();
+    engine::DebugPanelView& view = engine::DebugPanelView::create(h.scene(), options);
+    EXPECT_EQ(view.shown_lines(), (std::vector<std::string>{
+                                      "# [ 1 ] リセット機能", "アプリの初期化", "チュートリアルクリアリセット",
+                                      "# [ 2 ] ゲーム設定", "全ステージアンロック", "広告表示/非表示切り替え",
+                                      "インステ広告開始ステージ数", "# [ 3 ] ステージ設定", "星評価設定ステージ番号",
+                                      "星3評価時間(上限)", "星2評価時間(上限)", "# [ 4 ] ゲーム設定管理", "ロード",
+                                      "セーブ", "リセット"}));
+    view.open();
+    h.frame();
+    auto click = [&](const engine::Button& b) {
+        const engine::Rect r = b.object().get_component<engine::RectTransform>()->screen_rect();
+        input->set_mouse_position({r.x + r.width / 2, r.y + r.height / 2});
+        input->click();
+        h.frames(2);
+    };
+    click(*view.row("AllStageUnlock")->toggle);
+    EXPECT_TRUE(SettingManager::AllStageUnlock.value());
+    click(*view.row("DebugStar2Time")->minus);
+    EXPECT_EQ(SettingManager::DebugStar2Time.value(), 9.0f);
+
+    // Saved behind the panel's back; the load action's notifications bring it on screen.
+    SettingManager::DebugStar3Time.set_value(7);
+    options->SaveParameters();
+    EXPECT_EQ(view.row("DebugStar3Time")->value->text, "5");
+    click(*view.row("LoadParameters")->action);
+    EXPECT_EQ(view.row("DebugStar3Time")->value->text, "7");
+    click(*view.row("ResetParameters")->action);
+    EXPECT_EQ(Current(), kDefaults);
+    EXPECT_EQ(view.row("DebugStar2Time")->value->text, "10");
+    EXPECT_EQ(view.row("AllStageUnlock")->value->text, "OFF");
+}
+
+TEST(NormalBuild, TheFlowStartsNoDebugPanel) {
+    if (AppEnvironment::IsDevelopment) GTEST_SKIP() << "a development build starts it";
+    engine::TemporaryDataFolder data;
+    FlowScene s;
+    s.Build();
+    s.h.frames(3);
+    EXPECT_TRUE(s.services.debug_panel->started().empty());
+}
+
+}  // namespace
