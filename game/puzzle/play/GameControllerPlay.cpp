@@ -40,7 +40,7 @@ float SignedAngle(engine::Vector2 a, engine::Vector2 b) {
     const double denom = std::sqrt(static_cast<double>(a.sqr_magnitude()) * static_cast<double>(b.sqr_magnitude()));
     if (denom < 1e-15) return 0;
     const double cosine = std::fmin(std::fmax((a.x * b.x + a.y * b.y) / denom, -1.0), 1.0);
-    const float angle = static_cast<float>(std::acos(cosine)) * 57.29578f;
+    const float angle = static_cast<float>(std::acos(cosine)) * engine::kRad2Deg;
     return a.x * b.y - a.y * b.x >= 0 ? angle : -angle;
 }
 
