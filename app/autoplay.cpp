@@ -25,7 +25,7 @@ engine::Vector2 to_screen(engine::Vector3 world) {
 }
 
 PuzzleController* active_puzzle() {
-    engine::SceneObject* o = engine::scene().find_with_tag("Puzzle_Main");
+    engine::SceneObject* o = engine::scene().find_with_tag(PuzzleController::MainTag);
     return o ? o->get_component<PuzzleController>() : nullptr;
 }
 }  // namespace

@@ -194,13 +194,13 @@ void GameController::Load() {
     const std::string name = PuzzleName();
     puzzle->LoadProgress(name);
     engine::PreferenceStore& prefs = Prefs();
-    if (prefs.has_key(name + "_hints")) {
-        remainingHints = prefs.get_int(name + "_hints");
+    if (prefs.has_key(name + HintsSuffix)) {
+        remainingHints = prefs.get_int(name + HintsSuffix);
         if (hintCounterUI) hintCounterUI->text = std::to_string(remainingHints);
     } else {
         remainingHints = hintLimit;
     }
-    remainingTime = prefs.has_key(name + "_timer") ? prefs.get_float(name + "_timer") : timer;
+    remainingTime = prefs.has_key(name + TimerSuffix) ? prefs.get_float(name + TimerSuffix) : timer;
     if (prefs.has_key(name + "_elapsedTime")) elapsedTime = prefs.get_float(name + "_elapsedTime");
 }
 
@@ -209,8 +209,8 @@ void GameController::Save() {
     const std::string name = PuzzleName();
     puzzle->SaveProgress(name);
     engine::PreferenceStore& prefs = Prefs();
-    prefs.set_int(name + "_hints", remainingHints);
-    prefs.set_float(name + "_timer", timer - elapsedTime);  // negative without a time limit
+    prefs.set_int(name + HintsSuffix, remainingHints);
+    prefs.set_float(name + TimerSuffix, timer - elapsedTime);  // negative without a time limit
     prefs.set_float(name + "_elapsedTime", elapsedTime);
 }
 

@@ -17,13 +17,16 @@
 #include "engine/ui/graphic.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 #include "game/puzzle/play/CameraController.hpp"
-#include "game/puzzle/play/ScreenAnchor.hpp"
+#include "game/puzzle/model/ScreenAnchor.hpp"
 
 class GameController : public engine::Component {
 public:
     // Completion timings in seconds of scaled time (the glide itself is the camera's 0.9 s).
     static constexpr float ClearEffectDelay = 0.5f;
     static constexpr float ResultDelay = 0.8f;
+    // Preference key suffixes of a stage's remaining hints and time.
+    static constexpr const char* HintsSuffix = "_hints";
+    static constexpr const char* TimerSuffix = "_timer";
 
     // ---- Set with the scene
     // Converts the pointer to world space; the main camera when empty.

@@ -114,7 +114,7 @@ bool GameController::StartPuzzle(PuzzleController* _puzzle) {
     // Enabled before it had a list, its enable step counted no pieces: count them as it would.
     if (prepared && wasEnabled && !_puzzle->pieces.empty()) SetCountersToPieceCount(*_puzzle);
     const std::string name = _puzzle->object().name();
-    if (!(Prefs().has_key(name + "_Positions") && _puzzle->enablePositionSaving)) {
+    if (!(Prefs().has_key(name + PuzzleController::PositionsSuffix) && _puzzle->enablePositionSaving)) {
         if (invertRules)
             _puzzle->NonrandomPuzzle();
         else
@@ -134,7 +134,7 @@ void GameController::RestartPuzzle() {
     if (puzzle) {
         const std::string name = PuzzleName();
         Prefs().set_string(name, "");
-        Prefs().delete_key(name + "_Positions");
+        Prefs().delete_key(name + PuzzleController::PositionsSuffix);
     }
     if (background && !invertRules) {
         if (puzzle) puzzle->SetPiecesActive(true);
@@ -156,8 +156,8 @@ void GameController::ResetPuzzle() {
     puzzle->ResetProgress(name);
     remainingHints = hintLimit;
     timerTime = t.time() + timer;
-    Prefs().set_int(name + "_hints", hintLimit);
-    Prefs().set_float(name + "_timer", timer);
+    Prefs().set_int(name + HintsSuffix, hintLimit);
+    Prefs().set_float(name + TimerSuffix, timer);
     if (hintCounterUI) ShowHintCount();
     puzzle->DecomposePuzzle(false, nullptr);
     t.set_time_scale(1);
@@ -168,9 +168,9 @@ void GameController::Restart() {
     if (PuzzleController* p = puzzle.get()) {
         const std::string name = PuzzleName();
         Prefs().set_string(name, "");
-        Prefs().delete_key(name + "_Positions");
-        Prefs().set_int(name + "_hints", hintLimit);
-        Prefs().set_float(name + "_timer", timer);
+        Prefs().delete_key(name + PuzzleController::PositionsSuffix);
+        Prefs().set_int(name + HintsSuffix, hintLimit);
+        Prefs().set_float(name + TimerSuffix, timer);
         // The puzzle object stays active, so its enable step does not reset the counters;
         // without this a replay would complete after fewer drops than pieces.
         SetCountersToPieceCount(*p);
