@@ -194,14 +194,22 @@ void GameController::Load() {
     const std::string name = PuzzleName();
     puzzle->LoadProgress(name);
     engine::PreferenceStore& prefs = Prefs();
+    // The file may have been edited: a value that is no number of the key's range takes the
+    // value the key stands for when it is missing.
     if (prefs.has_key(name + HintsSuffix)) {
-        remainingHints = prefs.get_int(name + HintsSuffix);
+        remainingHints = engine::checked_number(prefs.get_int(name + HintsSuffix, hintLimit), -MaxStoredCount,
+                                                MaxStoredCount, hintLimit);
         if (hintCounterUI) hintCounterUI->text = std::to_string(remainingHints);
     } else {
         remainingHints = hintLimit;
     }
-    remainingTime = prefs.has_key(name + TimerSuffix) ? prefs.get_float(name + TimerSuffix) : timer;
-    if (prefs.has_key(name + "_elapsedTime")) elapsedTime = prefs.get_float(name + "_elapsedTime");
+    remainingTime = prefs.has_key(name + TimerSuffix)
+                        ? engine::checked_number(prefs.get_float(name + TimerSuffix, timer), -MaxStoredSeconds,
+                                                 MaxStoredSeconds, timer)
+                        : timer;
+    if (prefs.has_key(name + ElapsedTimeSuffix))
+        elapsedTime = engine::checked_number(prefs.get_float(name + ElapsedTimeSuffix, elapsedTime), 0.0f,
+                                             MaxStoredSeconds, elapsedTime);
 }
 
 void GameController::Save() {
@@ -211,7 +219,7 @@ void GameController::Save() {
     engine::PreferenceStore& prefs = Prefs();
     prefs.set_int(name + HintsSuffix, remainingHints);
     prefs.set_float(name + TimerSuffix, timer - elapsedTime);  // negative without a time limit
-    prefs.set_float(name + "_elapsedTime", elapsedTime);
+    prefs.set_float(name + ElapsedTimeSuffix, elapsedTime);
 }
 
 void GameController::on_application_quit() {
