@@ -206,7 +206,7 @@ float GameController::GetRotationDirection() const {
 
 engine::Task<> GameController::RunFrame() {
     if (!IsInGame()) co_return;
-    const std::shared_ptr<engine::detail::Life> self = life();
+    const engine::Ref<GameController> self(this);
     PuzzleController* pz = puzzle.get();
     if (!pz || engine::time().time_scale() <= 0 || gameFinished || !gameCamera) {
         if (gameFinished && !invertRules) ShowBackground();
@@ -222,7 +222,7 @@ engine::Task<> GameController::RunFrame() {
         const PuzzleState state = pz->ProcessPuzzle(p, drag, r);
         if (state == PuzzleState::PuzzleAssembled && !gameFinished) {
             co_await CompletePuzzle();
-            if (!self->ptr) co_return;
+            if (!self) co_return;
         }
         ProcessTimer();
         if (elapsedTimeUI && IsInGame()) elapsedTimeUI->text = GetElapsedTime();
@@ -236,7 +236,7 @@ engine::Task<> GameController::RunFrame() {
 }
 
 engine::Task<> GameController::CompletePuzzle() {
-    const std::shared_ptr<engine::detail::Life> self = life();
+    const engine::Ref<GameController> self(this);
     if (UIManager* ui = UIManager::Instance()) ui->DisableBackHome();
     // Set before the first wait: later frames take the finished path, and no second
     // completion can start.
@@ -256,7 +256,7 @@ engine::Task<> GameController::CompletePuzzle() {
             if (glider) throw;
         }
         // Gone during the glide: nothing of the sequence follows.
-        if (!self->ptr) throw engine::OperationCancelled{};
+        if (!self) throw engine::OperationCancelled{};
     }
     co_await engine::delay(ClearEffectDelay, _ct);
     if (stageClearEffect) stageClearEffect->object().set_active(true);
