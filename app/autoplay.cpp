@@ -44,7 +44,7 @@ engine::Button* interstitial_close() {
 }
 
 PuzzleController* active_puzzle() {
-    engine::SceneObject* o = engine::scene().find_with_tag("Puzzle_Main");
+    engine::SceneObject* o = engine::scene().find_with_tag(PuzzleController::MainTag);
     return o ? o->get_component<PuzzleController>() : nullptr;
 }
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/GameSettings.hpp"
 #include "game/ads/AnalyticsManager.hpp"
 #include "game/ads/SocialSDK.hpp"
 #include "game/consent/FitTextHeight.hpp"
@@ -45,6 +46,7 @@
 #include "game/flow/screens/UIManager.hpp"
 #include "game/flow/stages/AchievementManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
+#include "game/puzzle/model/PuzzleController.hpp"
 #include "game/puzzle/play/CameraController.hpp"
 #include "game/puzzle/play/CameraControllerCommon.hpp"
 #include "game/puzzle/play/GameController.hpp"
@@ -143,7 +145,7 @@ void build_title(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_
     safe.add_component<SafeAreaAdjuster>();
     auto& t = safe.transform();
 
-    label(ui(scene, "Title", t, {0, -140}, {860, 140}, {0.5f, 1}), "Jigsaw Gallery", 84, kInk, true);
+    label(ui(scene, "Title", t, {0, -140}, {860, 140}, {0.5f, 1}), std::string(GameSettings::ProductName), 84, kInk, true);
     auto& picture = ui(scene, "StagePicture", t, {0, 130}, {600, 600});
     Image& painting = image(picture, nullptr);
     painting.sprite = first_picture;
@@ -205,7 +207,7 @@ void build_in_game(Scene& scene, Screens& s) {
     track.get_component<RectTransform>()->anchor_max = {1, 1};
     image(track, nullptr, {0.12f, 0.14f, 0.2f, 0.35f}).raycast_target = false;
     auto& gauge = stretched(scene, "PieceGauge", track.transform());
-    gauge.set_tag("PieceGauge");
+    gauge.set_tag(PuzzleController::GaugeTag);
     Image& g = image(gauge, nullptr, kAccent);
     g.filled = true;
     g.fill_method = ImageFill::Horizontal;

@@ -1,5 +1,5 @@
 #pragma once
-// Settings that stand in for values the original build had built in.
+// Values the game needs from outside its code: product name, policy address, service keys.
 #include <string_view>
 
 struct GameSettings {

@@ -105,7 +105,7 @@ engine::SceneObject& StageBuilder::instantiate(engine::Scene& scene, engine::Tra
         const float w = static_cast<float>(piece.texture->width());
         const float h = static_cast<float>(piece.texture->height());
         engine::SceneObject& obj = scene.create_object("piece_" + std::to_string(i), &root.transform());
-        if (static_cast<int>(i) == c.plan.tutorialPiece) obj.set_tag(kTutorialPieceTag);
+        if (static_cast<int>(i) == c.plan.tutorialPiece) obj.set_tag(PuzzleController::TutorialPieceTag);
         // The image's top-left corner, relative to the picture's top-left corner.
         obj.transform().set_local_position(
             {static_cast<float>(piece.originX) / ppu, (static_cast<float>(piece.originY) + h - top) / ppu, 0});

@@ -29,7 +29,6 @@ namespace content::puzzles {
 
 inline constexpr const char* kStageRootName = "StageRoot";
 inline constexpr const char* kBackgroundName = "background";
-inline constexpr const char* kTutorialPieceTag = "TutorialPiece";
 inline constexpr const char* kDefaultMaterialName = "pieceMaterial_default";
 inline constexpr const char* kAssembledMaterialName = "pieceMaterial_assembled";
 inline constexpr const char* kBackgroundMaterialName = "backgroundMaterial";

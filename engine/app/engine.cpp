@@ -48,7 +48,7 @@ void Engine::step(float unscaled_dt) {
     run_phase(Phase::UiEvents);
     scene_->run_updates();
     run_phase(Phase::Async);
-    scene_->run_routines(time_.time(), time_.delta_time());
+    scene_->run_routines(time_.delta_time());
     run_phase(Phase::Tweens);
     scene_->run_late_updates();
     run_phase(Phase::Render);

@@ -43,8 +43,6 @@ public:
     void step(float unscaled_dt);
     void notify_pause(bool paused);
     void notify_quit();
-    bool quit_requested() const { return quit_requested_; }
-    void request_quit() { quit_requested_ = true; }
 
     // The engine's systems, made on first use (each with a constructor taking Engine&).
     template <class T>
@@ -75,7 +73,6 @@ private:
     std::vector<FrameSystem*> order_;
     std::vector<std::function<void()>> posted_;
     std::unique_ptr<Scene> scene_;
-    bool quit_requested_ = false;
 };
 
 // Shorthands for game code.

@@ -4,13 +4,9 @@
 
 #include "engine/async/task.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 
 namespace engine {
-
-namespace {
-// Sums of frame steps fall short of round durations (three 0.1 s frames < 0.3 s).
-constexpr float kTimeTolerance = 1e-5f;
-}  // namespace
 
 namespace detail {
 void log_task_failure(std::exception_ptr error, const Object* context) {

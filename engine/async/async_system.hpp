@@ -52,14 +52,14 @@ private:
 };
 
 struct WaitAwaiter {
-    AsyncSystem::Waiter spec;
+    AsyncSystem::Waiter waiter;
     AsyncSystem::WaitState state;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
-        spec.handle = h;
-        spec.state = &state;
-        spec.frame = Engine::current().time().frame_count();
-        AsyncSystem::get().add(std::move(spec));
+        waiter.handle = h;
+        waiter.state = &state;
+        waiter.frame = Engine::current().time().frame_count();
+        AsyncSystem::get().add(std::move(waiter));
     }
     void await_resume() const {
         if (state.cancelled) throw OperationCancelled{};

@@ -145,7 +145,4 @@ void launch(Task<T> task, const Object* context = nullptr) {
     task.detach(context);
 }
 
-// A task that has already finished.
-inline Task<> completed_task() { co_return; }
-
 }  // namespace engine

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// Sums of frame steps fall short of round durations (three 0.1 s frames < 0.3 s), so
+// timers compare against their length less this.
+inline constexpr float kTimeTolerance = 1e-5f;
+
 class Time {
 public:
     // Scaled seconds since start, fixed for the whole frame.

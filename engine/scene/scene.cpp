@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 
 namespace engine {
 
@@ -582,8 +583,7 @@ void Scene::prune_routines() {
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle; });
 }
 
-void Scene::run_routines(float scaled_time, float scaled_delta) {
-    (void)scaled_time;
+void Scene::run_routines(float scaled_delta) {
     using Wait = Routine::promise_type::Wait;
     ++routine_walk_;
     const std::size_t n = routines_.size();
@@ -597,7 +597,7 @@ void Scene::run_routines(float scaled_time, float scaled_delta) {
             case Wait::NextFrame: go = true; break;
             case Wait::Seconds:
                 p.waited += scaled_delta;
-                go = p.waited >= p.seconds - 1e-5f;  // frame sums fall short of round durations
+                go = p.waited >= p.seconds - kTimeTolerance;
                 break;
             case Wait::Until: go = !p.predicate || p.predicate(); break;
             default: break;

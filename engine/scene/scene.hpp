@@ -71,7 +71,7 @@ public:
     // Frame phases (called by Engine::step in contract order).
     void run_starts();
     void run_updates();
-    void run_routines(float scaled_time, float scaled_delta);
+    void run_routines(float scaled_delta);
     void run_late_updates();
     void run_end_of_frame();
     void run_destroys();

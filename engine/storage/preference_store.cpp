@@ -40,7 +40,7 @@ void PreferenceStore::open(std::filesystem::path file) {
     JsonFileLoad loaded = load_json_object_file(file_, kNames);
     locked_ = loaded.state == JsonFileState::Unreadable;
     for (const auto& [key, j] : loaded.object.items()) {
-        if (auto i = detail::decode_int32(j)) {
+        if (auto i = decode_int32(j)) {
             values_.emplace(key, *i);
         } else if (auto f = float_from_json(j)) {
             values_.emplace(key, *f);

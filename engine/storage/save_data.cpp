@@ -14,7 +14,6 @@ namespace {
 constexpr StoreNames kNames{"save file", "save data"};
 }
 
-namespace detail {
 std::optional<std::int32_t> decode_int32(const nlohmann::json& j) {
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
@@ -29,7 +28,6 @@ std::optional<std::int32_t> decode_int32(const nlohmann::json& j) {
     }
     return std::nullopt;
 }
-}  // namespace detail
 
 SaveData& SaveData::instance() {
     static SaveData store;

@@ -35,14 +35,15 @@
 
 namespace engine {
 
+// A stored whole number as a 32-bit int; none for any other value or one out of range.
+std::optional<std::int32_t> decode_int32(const nlohmann::json& j);
+
 namespace detail {
 
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
-
-std::optional<std::int32_t> decode_int32(const nlohmann::json& j);
 
 template <class T>
 nlohmann::json encode_save_value(const T& value) {

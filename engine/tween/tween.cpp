@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/canvas.hpp"
@@ -121,7 +122,7 @@ void TweenSystem::advance(detail::TweenState& s, float dt) {
                 s.apply(cycle_fraction(s, s.time_in_cycle - s.start_delay, s.cycle));
         }
         // Sums of frame steps fall short of round durations.
-        if (cycle_len - s.time_in_cycle > 1e-5f) break;  // this frame ends inside the cycle
+        if (cycle_len - s.time_in_cycle > kTimeTolerance) break;  // this frame ends inside the cycle
         if (s.time_in_cycle < cycle_len) {
             s.time_in_cycle = cycle_len;
             s.apply(cycle_fraction(s, s.duration, s.cycle));

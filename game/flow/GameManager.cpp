@@ -97,5 +97,7 @@ engine::Task<> GameManager::WaitWhileAction(GameStatus status, const engine::Eve
                                             engine::CancellationToken token) {
     if (_gameStatus != status) co_return;
     action.invoke();
-    co_await engine::wait_while([this, status] { return _gameStatus == status; }, token);
+    // Named first: g++ 12 destroys by-value captures inside a co_await expression once too often.
+    engine::WaitAwaiter left = engine::wait_while([this, status] { return _gameStatus == status; }, token);
+    co_await left;
 }

@@ -15,7 +15,7 @@ void to_json(nlohmann::json& j, const StageSaveData& record) {
 }
 
 void from_json(const nlohmann::json& j, StageSaveData& record) {
-    const auto number = engine::detail::decode_int32(j.at("stageNumber"));
+    const auto number = engine::decode_int32(j.at("stageNumber"));
     if (!number) throw nlohmann::json::type_error::create(302, "stageNumber is not a 32-bit integer", nullptr);
     record.stageNumber = *number;
     record.isCompleted = j.at("isCompleted").get<bool>();

@@ -18,13 +18,17 @@
 #include "game/puzzle/model/PuzzlePiece.hpp"
 #include "game/puzzle/model/PuzzlePieceGroup.hpp"
 #include "game/puzzle/model/PuzzleState.hpp"
-#include "game/puzzle/play/ScreenAnchor.hpp"
+#include "game/puzzle/model/ScreenAnchor.hpp"
 
 class PuzzleController : public engine::Component {
 public:
     static constexpr const char* MainTag = "Puzzle_Main";
     static constexpr const char* BackgroundTag = "Puzzle_Background";
     static constexpr const char* GaugeTag = "PieceGauge";
+    // The piece the first-run hand points at; the scatter keeps it in reach.
+    static constexpr const char* TutorialPieceTag = "TutorialPiece";
+    // Preference key suffix of the saved piece positions.
+    static constexpr const char* PositionsSuffix = "_Positions";
     // World z of a held object.
     static constexpr std::int32_t minPieceDepth = -289;
 

@@ -20,11 +20,10 @@ using engine::Vector3;
 
 namespace {
 
-constexpr std::string_view kPositionsSuffix = "_Positions";
 constexpr const char* kRegroupMethod = "TryToClampAllGroups";
 constexpr float kRegroupDelay = 0.1f;
 
-std::string PositionsKey(const std::string& key) { return key + std::string(kPositionsSuffix); }
+std::string PositionsKey(const std::string& key) { return key + PuzzleController::PositionsSuffix; }
 
 // Calls fn for every part before each '|'; text after the last '|' is not an entry.
 template <class Fn>

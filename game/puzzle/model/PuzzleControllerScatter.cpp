@@ -12,7 +12,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kTutorialPieceTag = "TutorialPiece";
 
 enum Area : int { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
@@ -117,7 +116,7 @@ void PuzzleController::DecomposePuzzle(bool _allowForUnassembled, const std::vec
             piece.Disassemble();
             MovePiece(i, target, false, movementTime * 0.5f);
             if (randomizeRotation) TurnPieceRandomly(piece);
-            if (piece.transform && piece.transform->object().compare_tag(kTutorialPieceTag) &&
+            if (piece.transform && piece.transform->object().compare_tag(TutorialPieceTag) &&
                 !SettingManager::IsTutorialCompleted.value()) {
                 if (FingerGuide* guide = FingerGuide::Instance())
                     guide->SetDefaultFingerPosition(target + Vector3{1.5f, 1.0f, 0});

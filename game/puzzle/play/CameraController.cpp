@@ -107,7 +107,7 @@ void CameraController::Zoom() {
 
 engine::Task<> CameraController::ReturnCamera(bool resetZoom, bool animation) {
     // The component may go while the glide runs; its fields are not touched after that.
-    const std::shared_ptr<engine::detail::Life> self = life();
+    const engine::Ref<CameraController> self(this);
     engine::Transform* t = cameraTransform.get();
     if (!t) co_return;
     if (animation) {
@@ -120,7 +120,7 @@ engine::Task<> CameraController::ReturnCamera(bool resetZoom, bool animation) {
         // Stopped short (the camera went, or the engine is shutting down): the caller's
         // sequence must not go on as if the camera were back.
         if (!*arrived) throw engine::OperationCancelled{};
-        if (!self->ptr) co_return;
+        if (!self) co_return;
     } else {
         t->set_position(initialPosition);
     }

@@ -196,19 +196,19 @@ void GameController::Load() {
     engine::PreferenceStore& prefs = Prefs();
     // The file may have been edited: a value that is no number of the key's range takes the
     // value the key stands for when it is missing.
-    if (prefs.has_key(name + "_hints")) {
-        remainingHints = engine::checked_number(prefs.get_int(name + "_hints", hintLimit), -MaxStoredCount,
+    if (prefs.has_key(name + HintsSuffix)) {
+        remainingHints = engine::checked_number(prefs.get_int(name + HintsSuffix, hintLimit), -MaxStoredCount,
                                                 MaxStoredCount, hintLimit);
         if (hintCounterUI) hintCounterUI->text = std::to_string(remainingHints);
     } else {
         remainingHints = hintLimit;
     }
-    remainingTime = prefs.has_key(name + "_timer")
-                        ? engine::checked_number(prefs.get_float(name + "_timer", timer), -MaxStoredSeconds,
+    remainingTime = prefs.has_key(name + TimerSuffix)
+                        ? engine::checked_number(prefs.get_float(name + TimerSuffix, timer), -MaxStoredSeconds,
                                                  MaxStoredSeconds, timer)
                         : timer;
-    if (prefs.has_key(name + "_elapsedTime"))
-        elapsedTime = engine::checked_number(prefs.get_float(name + "_elapsedTime", elapsedTime), 0.0f,
+    if (prefs.has_key(name + ElapsedTimeSuffix))
+        elapsedTime = engine::checked_number(prefs.get_float(name + ElapsedTimeSuffix, elapsedTime), 0.0f,
                                              MaxStoredSeconds, elapsedTime);
 }
 
@@ -217,9 +217,9 @@ void GameController::Save() {
     const std::string name = PuzzleName();
     puzzle->SaveProgress(name);
     engine::PreferenceStore& prefs = Prefs();
-    prefs.set_int(name + "_hints", remainingHints);
-    prefs.set_float(name + "_timer", timer - elapsedTime);  // negative without a time limit
-    prefs.set_float(name + "_elapsedTime", elapsedTime);
+    prefs.set_int(name + HintsSuffix, remainingHints);
+    prefs.set_float(name + TimerSuffix, timer - elapsedTime);  // negative without a time limit
+    prefs.set_float(name + ElapsedTimeSuffix, elapsedTime);
 }
 
 void GameController::on_application_quit() {

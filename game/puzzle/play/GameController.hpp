@@ -17,7 +17,7 @@
 #include "engine/ui/graphic.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 #include "game/puzzle/play/CameraController.hpp"
-#include "game/puzzle/play/ScreenAnchor.hpp"
+#include "game/puzzle/model/ScreenAnchor.hpp"
 
 // What the puzzle's enable step does: every piece counted as remaining, the gauge too. For a
 // puzzle enabled before it had its pieces, or one started afresh while it stays enabled.
@@ -28,6 +28,10 @@ public:
     // Completion timings in seconds of scaled time (the glide itself is the camera's 0.9 s).
     static constexpr float ClearEffectDelay = 0.5f;
     static constexpr float ResultDelay = 0.8f;
+    // Preference key suffixes of a stage's remaining hints, remaining time and time played.
+    static constexpr const char* HintsSuffix = "_hints";
+    static constexpr const char* TimerSuffix = "_timer";
+    static constexpr const char* ElapsedTimeSuffix = "_elapsedTime";
     // Bounds of the saved values: far past any play, and leaving the clock's whole-second
     // and the hint count's arithmetic room within a 32-bit int.
     static constexpr float MaxStoredSeconds = 1.0e9f;

@@ -32,7 +32,7 @@ float SignedAngle(engine::Vector2 a, engine::Vector2 b) {
     const double denom = std::sqrt(static_cast<double>(a.sqr_magnitude()) * static_cast<double>(b.sqr_magnitude()));
     if (denom < 1e-15) return 0;
     const double cosine = std::fmin(std::fmax((a.x * b.x + a.y * b.y) / denom, -1.0), 1.0);
-    const float angle = static_cast<float>(std::acos(cosine)) * 57.29578f;
+    const float angle = static_cast<float>(std::acos(cosine)) * engine::kRad2Deg;
     return a.x * b.y - a.y * b.x >= 0 ? angle : -angle;
 }
 
@@ -113,7 +113,7 @@ bool GameController::StartPuzzle(PuzzleController* _puzzle) {
     // Enabled before it had a list, its enable step counted no pieces: count them as it would.
     if (prepared && wasEnabled && !_puzzle->pieces.empty()) SetCountersToPieceCount(*_puzzle);
     const std::string name = _puzzle->object().name();
-    if (!(Prefs().has_key(name + "_Positions") && _puzzle->enablePositionSaving)) {
+    if (!(Prefs().has_key(name + PuzzleController::PositionsSuffix) && _puzzle->enablePositionSaving)) {
         if (invertRules)
             _puzzle->NonrandomPuzzle();
         else
@@ -133,7 +133,7 @@ void GameController::RestartPuzzle() {
     if (puzzle) {
         const std::string name = PuzzleName();
         Prefs().set_string(name, "");
-        Prefs().delete_key(name + "_Positions");
+        Prefs().delete_key(name + PuzzleController::PositionsSuffix);
     }
     if (background && !invertRules) {
         if (puzzle) puzzle->SetPiecesActive(true);
@@ -155,8 +155,8 @@ void GameController::ResetPuzzle() {
     puzzle->ResetProgress(name);
     remainingHints = hintLimit;
     timerTime = t.time() + timer;
-    Prefs().set_int(name + "_hints", hintLimit);
-    Prefs().set_float(name + "_timer", timer);
+    Prefs().set_int(name + HintsSuffix, hintLimit);
+    Prefs().set_float(name + TimerSuffix, timer);
     if (hintCounterUI) ShowHintCount();
     puzzle->DecomposePuzzle(false, nullptr);
     t.set_time_scale(1);
@@ -167,9 +167,9 @@ void GameController::Restart() {
     if (PuzzleController* p = puzzle.get()) {
         const std::string name = PuzzleName();
         Prefs().set_string(name, "");
-        Prefs().delete_key(name + "_Positions");
-        Prefs().set_int(name + "_hints", hintLimit);
-        Prefs().set_float(name + "_timer", timer);
+        Prefs().delete_key(name + PuzzleController::PositionsSuffix);
+        Prefs().set_int(name + HintsSuffix, hintLimit);
+        Prefs().set_float(name + TimerSuffix, timer);
         // The puzzle object stays active, so its enable step does not reset the counters;
         // without this a replay would complete after fewer drops than pieces.
         SetCountersToPieceCount(*p);
@@ -205,7 +205,7 @@ float GameController::GetRotationDirection() const {
 
 engine::Task<> GameController::RunFrame() {
     if (!IsInGame()) co_return;
-    const std::shared_ptr<engine::detail::Life> self = life();
+    const engine::Ref<GameController> self(this);
     PuzzleController* pz = puzzle.get();
     if (!pz || engine::time().time_scale() <= 0 || gameFinished || !gameCamera) {
         if (gameFinished && !invertRules) ShowBackground();
@@ -221,7 +221,7 @@ engine::Task<> GameController::RunFrame() {
         const PuzzleState state = pz->ProcessPuzzle(p, drag, r);
         if (state == PuzzleState::PuzzleAssembled && !gameFinished) {
             co_await CompletePuzzle();
-            if (!self->ptr) co_return;
+            if (!self) co_return;
         }
         ProcessTimer();
         if (elapsedTimeUI && IsInGame()) elapsedTimeUI->text = GetElapsedTime();
@@ -235,7 +235,7 @@ engine::Task<> GameController::RunFrame() {
 }
 
 engine::Task<> GameController::CompletePuzzle() {
-    const std::shared_ptr<engine::detail::Life> self = life();
+    const engine::Ref<GameController> self(this);
     if (UIManager* ui = UIManager::Instance()) ui->DisableBackHome();
     // Set before the first wait: later frames take the finished path, and no second
     // completion can start.
@@ -255,7 +255,7 @@ engine::Task<> GameController::CompletePuzzle() {
             if (glider) throw;
         }
         // Gone during the glide: nothing of the sequence follows.
-        if (!self->ptr) throw engine::OperationCancelled{};
+        if (!self) throw engine::OperationCancelled{};
     }
     co_await engine::delay(ClearEffectDelay, _ct);
     if (stageClearEffect) stageClearEffect->object().set_active(true);

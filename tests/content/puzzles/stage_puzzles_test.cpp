@@ -318,15 +318,15 @@ TEST_F(StageRoot, EveryPossibleScatterPlaceKeepsThePieceInViewAndOffThePicture) 
     }
 }
 
-// The model's own scatter, where the model has one.
-template <class C>
-concept Scatters = requires(C& c) { c.DecomposePuzzle(true, {}); };
-
-template <class C>
-void scatter_and_check(C& pc, engine::testkit::Harness& h, const engine::Rect& allowed) {
-    if constexpr (Scatters<C>) {
+TEST_F(StageRoot, TheModelsScatterSendsEveryPieceBelowThePictureInsideTheView) {
+    const engine::Rect allowed{cp::kViewRect.x, cp::kViewRect.y + cp::kBannerStripHeight, cp::kViewRect.width,
+                               cp::kViewRect.height - cp::kBannerStripHeight - cp::kLabelStripHeight};
+    for (int i : {0, 5, 17, 39}) {
+        SCOPED_TRACE(cp::stage_name(i));
+        stage(i).set_active(true);
+        auto& pc = controller(i);
         for (int round = 0; round < 5; ++round) {
-            h.frame();  // a new clock millisecond now and then
+            harness_->frame();  // a new clock millisecond now and then
             pc.DecomposePuzzle(true, {});
             for (const PuzzlePiece& rec : pc.pieces) {
                 const Vector3 t = rec.targetPosition;
@@ -336,23 +336,7 @@ void scatter_and_check(C& pc, engine::testkit::Harness& h, const engine::Rect& a
                 EXPECT_LE(t.y, cp::kBoardRect.y - 1e-4f);
             }
         }
-    } else {
-        (void)pc;
-        (void)h;
-        (void)allowed;
-        GTEST_SKIP() << "the puzzle model has no scatter yet";
-    }
-}
-
-TEST_F(StageRoot, TheModelsScatterSendsEveryPieceBelowThePictureInsideTheView) {
-    const engine::Rect allowed{cp::kViewRect.x, cp::kViewRect.y + cp::kBannerStripHeight, cp::kViewRect.width,
-                               cp::kViewRect.height - cp::kBannerStripHeight - cp::kLabelStripHeight};
-    for (int i : {0, 5, 17, 39}) {
-        SCOPED_TRACE(cp::stage_name(i));
-        stage(i).set_active(true);
-        scatter_and_check(controller(i), *harness_, allowed);
         stage(i).set_active(false);
-        if (::testing::Test::IsSkipped()) return;
     }
 }
 

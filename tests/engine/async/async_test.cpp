@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,84 @@ TEST(Async, TaskRunsInsideTheCallAndAWaitIsFirstTestedNextFrame) {
     h.frame();
     EXPECT_EQ(t.lines, (std::vector<std::string>{"start@1", "after@2"}));
     EXPECT_TRUE(task.done());
+}
+
+// A wait armed before the async pass of its own frame (from an update) or during that pass
+// (a task resumed there awaiting again) is first tested in the next frame.
+class StartsAWaitInUpdate : public Component {
+public:
+    StartsAWaitInUpdate(Trace& t, bool& flag) : trace_(t), flag_(flag) {}
+    std::optional<Task<>> task;
+
+protected:
+    void on_update() override {
+        if (!task) task.emplace(until_flag(trace_, flag_));
+    }
+
+private:
+    Trace& trace_;
+    bool& flag_;
+};
+
+Task<> two_frames(Trace& t) {
+    co_await next_frame();
+    t.add("first", frame_now());
+    co_await next_frame();
+    t.add("second", frame_now());
+}
+
+TEST(Async, AWaitArmedInsideAFrameIsFirstTestedInTheNextOne) {
+    testkit::Harness h;
+    Trace t;
+    bool flag = true;
+    h.object("starter").add_component<StartsAWaitInUpdate>(t, flag);
+    h.frame();  // frame 1: the update arms the wait before the async pass runs
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"start@1"}));
+    h.frame();
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"start@1", "after@2"}));
+
+    Trace chain;
+    launch(two_frames(chain));
+    h.frames(2);
+    EXPECT_EQ(chain.lines, (std::vector<std::string>{"first@3", "second@4"}));
+}
+
+// Counts live copies of a value captured by a wait's predicate. g++ 12 destroys a by-value
+// capture of a lambda written inside the co_await expression once too often, so awaiters
+// whose predicate captures by value are built as named variables first.
+struct Counted {
+    static inline int alive = 0;
+    static inline int lowest = 0;
+    Counted() { ++alive; }
+    Counted(const Counted&) { ++alive; }
+    Counted(Counted&&) noexcept { ++alive; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() {
+        --alive;
+        lowest = std::min(lowest, alive);
+    }
+};
+
+Task<> waits_capturing_a_copy(const bool& flag) {
+    Counted held;
+    WaitAwaiter wait = wait_until([held, &flag] { return flag; });
+    co_await wait;
+}
+
+TEST(Async, AValueCapturedByAWaitIsDestroyedOnce) {
+    Counted::alive = Counted::lowest = 0;
+    {
+        testkit::Harness h;
+        bool flag = false;
+        Task<> task = waits_capturing_a_copy(flag);
+        h.frames(2);
+        EXPECT_GT(Counted::alive, 0);
+        flag = true;
+        h.frame();
+        EXPECT_TRUE(task.done());
+    }
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(Counted::lowest, 0);
 }
 
 TEST(Async, DelaysCountScaledTimeAndStandStillAtTimeScaleZero) {

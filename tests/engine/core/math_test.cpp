@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 
@@ -110,6 +112,10 @@ TEST(Random, RangesAndSeeding) {
     EXPECT_EQ(Random::range(5, 5), 5);
     EXPECT_EQ(Random::range(0, 0), 0);
     for (int i = 0; i < 1000; ++i) {
+        // An inverted integer range gives its minimum; the widest one stays inside it.
+        EXPECT_EQ(Random::range(5, 2), 5);
+        EXPECT_EQ(Random::range(INT32_MAX, INT32_MIN), INT32_MAX);
+        EXPECT_LT(Random::range(INT32_MIN, INT32_MAX), INT32_MAX);
         const int v = Random::range(-1, 1);
         EXPECT_TRUE(v == -1 || v == 0);
         const float f = Random::range(3.0f, -2.0f);

@@ -102,16 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DataFolderTest, AFolderWithoutWritePermissionIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes in read-only folders";
     const fs::path locked = root / "locked";
     fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    try {
-        prepare_data_folder(locked);
-        ADD_FAILURE() << "no error";
-    } catch (const StorageError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot write in the data folder"), std::string::npos) << e.what();
-    }
+    // Readable and enterable by all, writable by none; root ignores modes, so the check runs
+    // in a child that gives up root first.
+    const fs::perms read_enter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(root.path(), read_enter, fs::perm_options::add);
+    fs::permissions(locked, read_enter);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+            try {
+                prepare_data_folder(locked);
+                _exit(1);
+            } catch (const StorageError& e) {
+                _exit(std::string(e.what()).find("Cannot write in the data folder") != std::string::npos ? 0 : 2);
+            }
+        },
+        ::testing::ExitedWithCode(0), "");
     fs::permissions(locked, fs::perms::owner_all);
 }
 
