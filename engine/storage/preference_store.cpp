@@ -111,7 +111,8 @@ bool PreferenceStore::save() {
         return false;
     }
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
+    for (const auto& entry : values_) {
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -120,7 +121,7 @@ bool PreferenceStore::save() {
                 else
                     doc[key] = v;
             },
-            value);
+            entry.second);
     }
     const FileWriteResult written = write_file_atomically(file_, json_file_text(doc));
     if (!written) {
