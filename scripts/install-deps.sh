@@ -5,7 +5,8 @@ packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libcurl4-openssl-dev nlohmann-json3-dev
   fonts-noto-cjk)
 case "${1:-}" in
-  --test) packages+=(libgtest-dev libgmock-dev) ;;
+  # clang and its runtime libraries (libFuzzer among them) build the fuzz targets.
+  --test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
   --bench) packages+=(libbenchmark-dev) ;;
 esac
 missing=()

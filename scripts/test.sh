@@ -8,3 +8,4 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DJG_SANITIZE=ON -DJG_BENCH=OF
 cmake --build build/test -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+./scripts/reliability-short.sh

@@ -3,6 +3,7 @@
 // both stores opened afresh from their files, a stage root with `stages` children, the stage
 // selector, the analytics manager and the progress keeper, whose first frame loads the
 // progress. Used where a whole scene would only slow things down (fuzzing, the kill test).
+#include <functional>
 #include <string>
 
 #include "engine/services/doubles.hpp"
@@ -23,7 +24,8 @@ struct ProgressLaunch {
         ~Settings() { SettingManager::ResetToDefaults(); }
     };
 
-    explicit ProgressLaunch(int stages) {
+    // `before` adds more objects to the scene while it loads.
+    explicit ProgressLaunch(int stages, const std::function<void(ProgressLaunch&)>& before = {}) {
         // A new process reads both files afresh.
         engine::SaveData::instance().open(engine::data_folder() / engine::kSaveDataFileName);
         engine::PreferenceStore::instance().open(engine::data_folder() / engine::kPreferenceFileName);
@@ -34,6 +36,7 @@ struct ProgressLaunch {
         stageManager = &managers.add_component<StageManager>();
         stageManager->stageTransform = &root.transform();
         managers.add_component<AnalyticsManager>();
+        if (before) before(*this);
         achievements = &h.object("Progress").add_component<AchievementManager>();
         h.scene().end_load();
         h.frame();
