@@ -4,11 +4,14 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libcairo2-dev libpng-dev libcurl4-openssl-dev nlohmann-json3-dev
   fonts-noto-cjk)
-case "${1:-}" in
-  # clang and its runtime libraries (libFuzzer among them) build the fuzz targets.
-  --test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
-  --bench) packages+=(libbenchmark-dev) ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    # clang and its runtime libraries (libFuzzer among them) build the fuzz targets.
+    --test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
+    --bench) packages+=(libbenchmark-dev) ;;
+    *) echo "error: unknown option '$option' (known: --test, --bench)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

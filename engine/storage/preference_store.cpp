@@ -112,14 +112,14 @@ bool PreferenceStore::save() {
     }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : values_) {
-        const std::string& key = entry.first;
+        nlohmann::json& slot = doc[entry.first];
         std::visit(
-            [&](const auto& v) {
+            [&slot](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, float>)
-                    doc[key] = float_to_json(v);
+                    slot = float_to_json(v);
                 else
-                    doc[key] = v;
+                    slot = v;
             },
             entry.second);
     }

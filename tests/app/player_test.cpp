@@ -144,6 +144,16 @@ TEST_F(PlayerRun, HeadlessRunWritesTheLastFrameAsAPortraitPicture) {
     EXPECT_GT(colours.size(), 8u) << "the frame is (nearly) one flat colour";
 }
 
+// Xvfb, ssh and containers name a display but run no session bus; the player must not fail
+// its leak check there for what the system's D-Bus library keeps.
+TEST_F(PlayerRun, HeadlessRunIsCleanWhereADisplayIsNamedWithoutASessionBus) {
+    const Outcome o = run({"--headless", "--frames", "2", "--data-dir", path("data")},
+                          {"DISPLAY=:99", "DBUS_SESSION_BUS_ADDRESS"});
+    ASSERT_TRUE(o.exited) << o.err;
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find("LeakSanitizer"), std::string::npos) << o.err;
+}
+
 TEST_F(PlayerRun, HelpListsTheOptionsAndSucceeds) {
     const Outcome o = run({"--help"});
     EXPECT_EQ(o.status, 0);
