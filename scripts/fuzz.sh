@@ -11,7 +11,7 @@ case "$seconds" in ''|*[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;; esac
 
 if [ ! -f build/fuzz/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DJG_FUZZ=ON -DJG_TESTS=OFF -DJG_BENCH=OFF > /dev/null
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DJG_FUZZ=ON -DJG_WERROR=ON -DJG_TESTS=OFF -DJG_BENCH=OFF > /dev/null
 fi
 cmake --build build/fuzz -j"$(nproc)" --target fuzz_targets > build/fuzz/build.log 2>&1 || {
   cat build/fuzz/build.log >&2

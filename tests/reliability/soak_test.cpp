@@ -201,7 +201,9 @@ TEST(Soak, RandomPointerInputKeepsTheGameHealthy) {
     const long early = *std::max_element(resident.begin() + static_cast<long>(tenth),
                                          resident.begin() + static_cast<long>(2 * tenth));
     const long late = *std::max_element(resident.end() - static_cast<long>(tenth), resident.end());
-    std::cout << "soak: " << frames << " frames, seed " << seed << ", resident " << early / 1024 << " MB after warm-up, "
-              << late / 1024 << " MB at the end, " << log.entries().size() << " log lines\n";
+    const long first = *std::max_element(resident.begin(), resident.begin() + static_cast<long>(tenth));
+    std::cout << "soak: " << frames << " frames, seed " << seed << ", resident (highest) " << first / 1024
+              << " MB in the first tenth, " << early / 1024 << " MB in the second, " << late / 1024
+              << " MB in the last, " << log.entries().size() << " log lines\n";
     EXPECT_LE(late, early + early / 4 + 64 * 1024) << "resident memory grows";
 }
