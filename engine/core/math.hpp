@@ -161,4 +161,11 @@ std::string format_g7(float v);
 std::optional<float> parse_float(std::string_view text);
 std::optional<std::int32_t> parse_int(std::string_view text);
 
+// A number read from a file, before anything converts or counts with it: `value` when it lies
+// within [lo, hi] (so never NaN, and infinite only if a bound is), else `fallback`.
+template <class T>
+constexpr T checked_number(T value, T lo, T hi, T fallback) {
+    return value >= lo && value <= hi ? value : fallback;
+}
+
 }  // namespace engine

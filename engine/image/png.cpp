@@ -2,11 +2,11 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/files.hpp"
 
 namespace engine {
 
@@ -69,28 +69,12 @@ PngDecodeResult decode_png(std::span<const std::uint8_t> bytes, const PngLimits&
 
 PngDecodeResult load_png(const std::filesystem::path& path, const PngLimits& limits) {
     PngDecodeResult result;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.error = "cannot read " + path.string() + ": " + ec.message();
+    FileReadResult read = read_regular_file(path, limits.max_file_bytes);
+    if (!read.ok()) {
+        result.error = "cannot read " + path.string() + ": " + read.error;
         return result;
     }
-    if (size > limits.max_file_bytes) {
-        result.error = "cannot read " + path.string() + ": " + std::to_string(size) +
-                       " bytes is over the limit of " + std::to_string(limits.max_file_bytes);
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return result;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        result.error = "cannot read " + path.string() + ": the file ended early";
-        return result;
-    }
+    const std::vector<std::uint8_t> bytes = std::move(read.bytes);
     result = decode_png(bytes, limits);
     if (result.ok()) {
         result.texture->set_name(path.stem().string());
@@ -142,32 +126,9 @@ PngWriteResult save_png(const Texture2D& texture, const std::filesystem::path& p
         result.error = path.string() + ": " + encoded.error;
         return result;
     }
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            result.error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-            return result;
-        }
-        out.write(reinterpret_cast<const char*>(encoded.bytes.data()),
-                  static_cast<std::streamsize>(encoded.bytes.size()));
-        out.flush();
-        if (!out) {
-            result.error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return result;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        result.error = "cannot replace " + path.string() + ": " + ec.message();
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-    }
+    const FileWriteResult written = write_file_atomically(
+        path, std::string_view(reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()));
+    if (!written) result.error = written.error;
     return result;
 }
 

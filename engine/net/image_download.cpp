@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 #include "engine/app/engine.hpp"
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/image/png.hpp"
 #include "engine/net/net_system.hpp"
@@ -58,6 +60,57 @@ std::string name_from_address(std::string_view url) {
     return std::string(s);
 }
 
+// The local path a file address names, as curl reads it (percent-escapes decoded), or an
+// error text. Only this machine's files: no host, "localhost" or 127.0.0.1.
+bool local_path_of(const std::string& url, std::string& path, std::string& error) {
+    CURLU* u = curl_url();
+    if (!u) {
+        error = "the address could not be read";
+        return false;
+    }
+    bool ok = false;
+    char* host = nullptr;
+    char* decoded = nullptr;
+    const char* kLocalOnly = "the file address is malformed or names another machine: only file:///path is read";
+    // curl refuses a host other than this machine's already.
+    // Spaces are allowed: "file://" + a path is how such addresses are usually made.
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_ALLOW_SPACE) != CURLUE_OK) {
+        error = kLocalOnly;
+    } else if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host[0] != '\0' &&
+               lower(host) != "localhost" && std::string_view(host) != "127.0.0.1") {
+        error = kLocalOnly;
+    } else if (curl_url_get(u, CURLUPART_PATH, &decoded, CURLU_URLDECODE) != CURLUE_OK || !decoded[0]) {
+        error = "the file address names no path";
+    } else {
+        path = decoded;
+        ok = true;
+    }
+    curl_free(host);
+    curl_free(decoded);
+    curl_url_cleanup(u);
+    return ok;
+}
+
+// File addresses are read here rather than by curl, which opens whatever the path names and
+// would wait for ever on a FIFO or a terminal. Same cap and time limit as a web address.
+FetchResult fetch_local_file(const std::string& url, const DownloadOptions& options, const std::atomic<bool>* cancel) {
+    FetchResult result;
+    std::string path;
+    if (!local_path_of(url, path, result.error)) return result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
+    FileReadResult read = read_regular_file(path, options.max_bytes, [&]() -> std::string {
+        if (cancel && cancel->load()) return "the download was cancelled";
+        if (options.timeout_ms > 0 && std::chrono::steady_clock::now() > deadline)
+            return "the download took longer than " + std::to_string(options.timeout_ms) + " ms";
+        return {};
+    });
+    if (read.ok())
+        result.body = std::move(read.bytes);
+    else
+        result.error = std::move(read.error);
+    return result;
+}
+
 }  // namespace
 
 namespace detail {
@@ -88,6 +141,18 @@ FetchResult finish_response(ResponseBody& body, long http_status, std::string tr
 
 }  // namespace detail
 
+std::string address_for_log(std::string_view url) {
+    const auto sep = url.find("://");
+    const std::size_t host = sep == std::string_view::npos ? 0 : sep + 3;
+    const std::size_t end = std::min(url.find_first_of("/?#", host), url.size());
+    // The last '@' of the authority ends the user information (a password may hold '@' too).
+    const auto at = url.substr(host, end - host).rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    std::string out(url.substr(0, host));
+    out.append(url.substr(host + at + 1));
+    return out;
+}
+
 std::string check_download_address(std::string_view url) {
     const auto sep = url.find("://");
     if (sep == std::string_view::npos || sep == 0) return "the address has no scheme: only http://, https:// and file:// are allowed";
@@ -106,6 +171,7 @@ FetchResult fetch_bytes(const std::string& url, const DownloadOptions& options, 
         return result;
     }
     init_curl_once();
+    if (lower(url.substr(0, url.find("://"))) == "file") return fetch_local_file(url, options, cancel);
     CURL* curl = curl_easy_init();
     if (!curl) {
         result.error = "the download could not be set up";
@@ -116,7 +182,7 @@ FetchResult fetch_bytes(const std::string& url, const DownloadOptions& options, 
     char error_buffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Checked above too; curl enforces it again, also for every redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options.max_redirects);
@@ -185,7 +251,7 @@ void ImageRequest::finish(ImageResult result) {
 std::shared_ptr<ImageRequest> request_image(std::string url, const DownloadOptions& options) {
     auto request = std::make_shared<ImageRequest>(url);
     auto fail_now = [&](std::string why) {
-        if (options.log_failures) Log::warning("Image download failed: " + url + ": " + why);
+        if (options.log_failures) Log::warning("Image download failed: " + address_for_log(url) + ": " + why);
         request->finish(ImageResult{nullptr, std::move(why)});
         return request;
     };
@@ -196,7 +262,7 @@ std::shared_ptr<ImageRequest> request_image(std::string url, const DownloadOptio
         ImageResult result = fetch_image(url, options, &cancel);
         // The request is touched only by this function, which runs on the main thread.
         return std::function<void()>([request, url, log = options.log_failures, result = std::move(result)]() mutable {
-            if (!result.ok() && log) Log::warning("Image download failed: " + url + ": " + result.error);
+            if (!result.ok() && log) Log::warning("Image download failed: " + address_for_log(url) + ": " + result.error);
             request->finish(std::move(result));
         });
     });

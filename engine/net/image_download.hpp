@@ -30,6 +30,10 @@ struct DownloadOptions {
     bool log_failures = true;
 };
 
+// `url` as it may appear in a log line: without the user name and password that an address
+// may carry before its host ("http://me:secret@host/a.png" gives "http://host/a.png").
+std::string address_for_log(std::string_view url);
+
 // Empty when `url` names an allowed scheme (http, https, file), else why it is refused.
 std::string check_download_address(std::string_view url);
 

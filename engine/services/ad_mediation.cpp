@@ -59,9 +59,10 @@ struct SimulatedAdMediation::State {
 SimulatedAdMediation::SimulatedAdMediation() : s_(std::make_unique<State>()) {}
 SimulatedAdMediation::~SimulatedAdMediation() { *s_->alive = false; }
 
-void SimulatedAdMediation::init(std::string_view app_key) {
+void SimulatedAdMediation::init(std::string_view /*app_key*/) {
     s_->started = true;
-    Log::info("Ad mediation started with app key " + std::string(app_key) + " (simulated network: no ad is fetched)");
+    // The key identifies the app to the ad network: it never goes to the log.
+    Log::info("Ad mediation started (simulated network: no ad is fetched)");
 }
 
 void SimulatedAdMediation::set_metadata(std::string_view, std::string_view) {}

@@ -1,5 +1,6 @@
 #include "engine/storage/json_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -30,93 +31,45 @@ std::string in_quotes(const fs::path& p) {
 }
 std::string errno_text(int err) { return std::strerror(err); }
 
-bool write_all(int fd, std::string_view bytes, int& err) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes a completed rename durable. Some file systems refuse fsync on a folder; the rename
-// itself has happened by then, so that is not a failure of the write.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 enum class ReadStatus { Ok, Missing, Failed };
 
+// Only a regular file is read: a FIFO or a device under the file's name would block the
+// launch, and counts as unreadable.
 ReadStatus read_whole_file(const fs::path& file, std::string& out, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) return ReadStatus::Missing;
-        error = errno_text(err);
+    FileReadResult read = read_regular_file(file);
+    if (read.missing) return ReadStatus::Missing;
+    if (!read.ok()) {
+        error = std::move(read.error);
         return ReadStatus::Failed;
     }
-    out.clear();
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno_text(errno);
-            ::close(fd);
-            return ReadStatus::Failed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    out.assign(read.bytes.begin(), read.bytes.end());
     return ReadStatus::Ok;
 }
 
-}  // namespace
-
-FileWriteResult write_file_atomically(const fs::path& target, std::string_view bytes) {
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string name(1, '.');
-    name.append(target.filename().string()).append(".tmp-XXXXXX");
-    std::string temp = (folder / name).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        const int err = errno;
-        return {false, "cannot create a temporary file in " + in_quotes(folder) + ": " + errno_text(err)};
+// Deepest nesting of arrays and objects in the text, counted without parsing (strings and
+// their escapes skipped), so a hostile file is refused before any tree is built from it.
+int nesting_depth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
-    auto fail = [&](std::string what, int err) {
-        ::unlink(temp.c_str());
-        return FileWriteResult{false, std::move(what) + " " + in_quotes(temp) + ": " + errno_text(err)};
-    };
-    int err = 0;
-    if (!write_all(fd, bytes, err)) {
-        ::close(fd);
-        return fail("cannot write", err);
-    }
-    if (::fsync(fd) != 0) {
-        err = errno;
-        ::close(fd);
-        return fail("cannot flush", err);
-    }
-    if (::close(fd) != 0) return fail("cannot close", errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        ::unlink(temp.c_str());
-        return {false, "cannot replace " + in_quotes(target) + ": " + errno_text(err)};
-    }
-    sync_folder(folder);
-    return {true, {}};
+    return deepest;
 }
+
+}  // namespace
 
 fs::path set_aside_path(const fs::path& file) {
     const std::time_t now = std::time(nullptr);
@@ -145,6 +98,10 @@ JsonFileLoad load_json_object_file(const fs::path& file, StoreNames names) {
         case ReadStatus::Missing: return result;
         case ReadStatus::Failed: break;
         case ReadStatus::Ok:
+            if (nesting_depth(bytes) > kMaxJsonDepth) {
+                problem = "it nests values deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+                break;
+            }
             try {
                 nlohmann::json doc = nlohmann::json::parse(bytes);
                 if (doc.is_object()) {
@@ -205,7 +162,21 @@ std::optional<float> float_from_json(const nlohmann::json& j) {
 }
 
 std::string json_file_text(const nlohmann::json& doc) {
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    // An indented dump repeats the indentation of every level on every line: its size grows
+    // with the square of the depth.
+    if (!doc.is_object() || doc.empty()) return doc.dump(-1, ' ', false, kReplace) + "\n";
+    std::string text = "{";
+    const char* separator = "\n  ";
+    for (const auto& [key, value] : doc.items()) {
+        text += separator;
+        text += nlohmann::json(key).dump(-1, ' ', false, kReplace);
+        text += ": ";
+        text += value.dump(-1, ' ', false, kReplace);
+        separator = ",\n  ";
+    }
+    text += "\n}\n";
+    return text;
 }
 
 }  // namespace engine

@@ -8,19 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/files.hpp"
+
 namespace engine {
 
-struct FileWriteResult {
-    bool ok = false;
-    std::string error;  // empty when ok
-    explicit operator bool() const { return ok; }
-};
-
-// Writes `bytes` to a temporary file in the target's folder, flushes and fsyncs it, then
-// renames it over `target` (and syncs the folder). Readers see either the old file or the
-// new one, never a part of it; on failure the old file is untouched and no temporary is
-// left behind.
-FileWriteResult write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// Deepest nesting of arrays and objects a store file may hold. The stores' own values nest
+// two or three levels; anything deeper is damage, and copying or writing it could exhaust
+// the stack.
+inline constexpr int kMaxJsonDepth = 64;
 
 // The name an unreadable file is moved to: "<name>.corrupt-<UTC yyyymmddThhmmssZ>", with
 // "-2", "-3", ... added when that name is taken.
@@ -45,8 +40,8 @@ struct StoreNames {
     std::string_view contents;
 };
 
-// Reads a file that must hold one JSON object. A file that cannot be read or parsed, or
-// holds something else, is moved aside and reported with an error line in the engine log.
+// Reads a file that must hold one JSON object. A file that cannot be read or parsed, nests
+// deeper than kMaxJsonDepth, or holds something else, is moved aside and reported with an error line in the engine log.
 JsonFileLoad load_json_object_file(const std::filesystem::path& file, StoreNames names);
 
 // A 32-bit float as a JSON number with the shortest text that reads back to the same
@@ -57,7 +52,9 @@ nlohmann::json float_to_json(float value);
 // texts and anything else give nullopt (the stores treat them as another type).
 std::optional<float> float_from_json(const nlohmann::json& j);
 
-// Readable file text of a JSON document (indented, UTF-8 kept as is, ends with a newline).
+// Readable file text of a JSON object: one top-level key per line, each value written
+// compactly, so the text never grows faster than the document (UTF-8 kept as is, ends with
+// a newline).
 std::string json_file_text(const nlohmann::json& doc);
 
 }  // namespace engine

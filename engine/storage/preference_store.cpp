@@ -35,6 +35,8 @@ void PreferenceStore::open(std::filesystem::path file) {
     values_.clear();
     dirty_ = false;
     locked_ = false;
+    // A kill during an earlier save leaves its temporary behind; nothing else will ever read it.
+    remove_stale_temporaries(file_);
     JsonFileLoad loaded = load_json_object_file(file_, kNames);
     locked_ = loaded.state == JsonFileState::Unreadable;
     for (const auto& [key, j] : loaded.object.items()) {

@@ -46,6 +46,8 @@ SaveData::SaveData(std::filesystem::path file) { open(std::move(file)); }
 
 void SaveData::open(std::filesystem::path file) {
     file_ = std::move(file);
+    // A kill during an earlier save leaves its temporary behind; nothing else will ever read it.
+    remove_stale_temporaries(file_);
     JsonFileLoad loaded = load_json_object_file(file_, kNames);
     doc_ = std::move(loaded.object);
     locked_ = loaded.state == JsonFileState::Unreadable;

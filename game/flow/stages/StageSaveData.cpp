@@ -1,7 +1,10 @@
 #include "game/flow/stages/StageSaveData.hpp"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/core/math.hpp"
 #include "engine/storage/json_file.hpp"
 #include "engine/storage/save_data.hpp"
 
@@ -18,6 +21,11 @@ void from_json(const nlohmann::json& j, StageSaveData& record) {
     record.isCompleted = j.at("isCompleted").get<bool>();
     const nlohmann::json& time = j.at("clearTime");
     // A whole number of seconds (written by hand, say) is a time too.
-    if (const auto t = engine::float_from_json(time)) record.clearTime = *t;
-    else record.clearTime = time.get<float>();
+    // A double beyond float range stays no time: narrowing it would be undefined.
+    float seconds = StageSaveData::NoClearTime;
+    if (const auto t = engine::float_from_json(time)) seconds = *t;
+    else if (!time.is_number_float()) seconds = time.get<float>();
+    // NaN would rate as three stars; like a negative or endless time it means no clear time.
+    record.clearTime =
+        engine::checked_number(seconds, 0.0f, std::numeric_limits<float>::max(), StageSaveData::NoClearTime);
 }

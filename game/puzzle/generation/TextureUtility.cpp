@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/image/png.hpp"
+#include "engine/net/image_download.hpp"
 #include "engine/storage/data_folder.hpp"
 
 TextureUtility::Texture TextureUtility::Scale(const engine::Texture2D& _source, int _targetWidth,
@@ -156,7 +157,7 @@ Texture TextureUtility::LoadTexture(const std::string& _path) {
         if (loaded) return loaded.texture;
         error = loaded.error;
     }
-    engine::Log::warning("Probably this is wrong external source: " + _path);
+    engine::Log::warning("Probably this is wrong external source: " + engine::address_for_log(_path));
     engine::Log::info("DON'T FORGET: the path should starts from 'http://'(for online image) or from 'file://'(for local)");
     engine::Log::info(error);
     return nullptr;

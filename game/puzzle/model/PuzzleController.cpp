@@ -94,9 +94,12 @@ void PuzzleController::Prepare() {
     }
 
     const int s = childCount > 0 && root.child(0).object().compare_tag(BackgroundTag) ? 1 : 0;
+    const bool dissolved = DissolveGroups(s);
     // Rebuilt whole, never grown, so every record keeps its address for its lifetime.
     pieces.clear();
-    for (int i = 0; s + i < childCount; ++i) pieces.emplace_back(root.child(s + i), pieceMaterial_assembled);
+    for (int i = 0; s + i < root.child_count(); ++i) pieces.emplace_back(root.child(s + i), pieceMaterial_assembled);
+    // Formerly grouped pieces are loose now.
+    if (dissolved) CreateUngroupedPiecesList();
 
     if (pieces.empty()) {
         engine::Log::warning(kNoPiecesWarning, &object());
@@ -109,6 +112,40 @@ void PuzzleController::Prepare() {
     if (autoHorizontalAreaOffset) horizontalAreaOffset = {0.5f * firstSize.x, 0, horizontalAreaOffset.z};
     if (autoVerticalAreaOffset) verticalAreaOffset = {0, 0.5f * firstSize.y, verticalAreaOffset.z};
     object().set_tag(MainTag);
+}
+
+// Groups and the overlap list point at the records that a rebuild frees, and group objects
+// among the root's children would be read as pieces: every group lets its members go back
+// under the root, at the places their ids give, and leaves the tree at once.
+bool PuzzleController::DissolveGroups(int firstPieceChild) {
+    overlappedPieces.clear();
+    Transform& root = *thisTransform;
+    std::vector<Transform*> groups;
+    for (Transform* child : root.children())
+        if (child->object().get_component<PuzzlePieceGroup>()) groups.push_back(child);
+    if (groups.empty()) return false;
+
+    for (Transform* groupTransform : groups) {
+        PuzzlePieceGroup* group = groupTransform->object().get_component<PuzzlePieceGroup>();
+        group->puzzlePieces.clear();
+        const std::vector<Transform*> members = groupTransform->children();
+        for (Transform* member : members) member->set_parent(&root, true);
+        if (currentGroup.get() == group) {
+            // A held group is let go; the next press picks the piece on its own.
+            currentGroup = nullptr;
+            currentObject = nullptr;
+            currentObjectTransform = nullptr;
+            currentPiece = -1;
+            _groupHeld = false;
+        }
+        groupTransform->set_parent(nullptr, true);
+        scene().destroy(groupTransform->object());
+    }
+    for (std::size_t id = 0; id < pieces.size(); ++id) {
+        Transform* t = pieces[id].transform.get();
+        if (t && t->parent() == &root) t->set_sibling_index(firstPieceChild + static_cast<int>(id));
+    }
+    return true;
 }
 
 void PuzzleController::CalculateBounds() {

@@ -174,6 +174,8 @@ private:
     // Sends a placed piece home in the root's frame, also when a join has just put it in a group.
     void ReturnPieceToSolvedPlace(std::int32_t id, float time);
     void StartGaugeTween();
+    // Returns whether there was any group. `firstPieceChild` is the child index of piece 0.
+    bool DissolveGroups(int firstPieceChild);
 
     // Whether the object held since the pick-up is a group; the group may be gone by the
     // end of the drop that dissolves it.

@@ -194,14 +194,22 @@ void GameController::Load() {
     const std::string name = PuzzleName();
     puzzle->LoadProgress(name);
     engine::PreferenceStore& prefs = Prefs();
+    // The file may have been edited: a value that is no number of the key's range takes the
+    // value the key stands for when it is missing.
     if (prefs.has_key(name + "_hints")) {
-        remainingHints = prefs.get_int(name + "_hints");
+        remainingHints = engine::checked_number(prefs.get_int(name + "_hints", hintLimit), -MaxStoredCount,
+                                                MaxStoredCount, hintLimit);
         if (hintCounterUI) hintCounterUI->text = std::to_string(remainingHints);
     } else {
         remainingHints = hintLimit;
     }
-    remainingTime = prefs.has_key(name + "_timer") ? prefs.get_float(name + "_timer") : timer;
-    if (prefs.has_key(name + "_elapsedTime")) elapsedTime = prefs.get_float(name + "_elapsedTime");
+    remainingTime = prefs.has_key(name + "_timer")
+                        ? engine::checked_number(prefs.get_float(name + "_timer", timer), -MaxStoredSeconds,
+                                                 MaxStoredSeconds, timer)
+                        : timer;
+    if (prefs.has_key(name + "_elapsedTime"))
+        elapsedTime = engine::checked_number(prefs.get_float(name + "_elapsedTime", elapsedTime), 0.0f,
+                                             MaxStoredSeconds, elapsedTime);
 }
 
 void GameController::Save() {

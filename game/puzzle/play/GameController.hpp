@@ -24,6 +24,10 @@ public:
     // Completion timings in seconds of scaled time (the glide itself is the camera's 0.9 s).
     static constexpr float ClearEffectDelay = 0.5f;
     static constexpr float ResultDelay = 0.8f;
+    // Bounds of the saved values: far past any play, and leaving the clock's whole-second
+    // and the hint count's arithmetic room within a 32-bit int.
+    static constexpr float MaxStoredSeconds = 1.0e9f;
+    static constexpr std::int32_t MaxStoredCount = 1'000'000'000;
 
     // ---- Set with the scene
     // Converts the pointer to world space; the main camera when empty.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,7 +183,7 @@ TEST_F(PngFiles, SavedFileLoadsBackWithItsPixelsAndTheFileStemAsName) {
     const auto path = dir_ / "forest.png";
     const PngWriteResult written = save_png(original, path);
     ASSERT_TRUE(written) << written.error;
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "forest.png.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temporary left
 
     const PngDecodeResult loaded = load_png(path);
     ASSERT_TRUE(loaded) << loaded.error;
@@ -213,6 +215,32 @@ TEST_F(PngFiles, MissingUnreadableAndTruncatedFilesGiveAMessageNamingThePath) {
     tiny.max_file_bytes = 10;
     ASSERT_TRUE(save_png(sample_picture(5, 5), dir_ / "ok.png"));
     EXPECT_FALSE(load_png(dir_ / "ok.png", tiny));
+}
+
+// The temporary gets a fresh name of its own (as the stores' files do), so whatever lies
+// beside the picture, a link to another file included, is never written through.
+TEST_F(PngFiles, SavingNeverWritesThroughWhatLiesBesideThePicture) {
+    const auto victim = dir_ / "victim.txt";
+    std::ofstream(victim) << "keep";
+    for (const char* beside : {"forest.png.tmp", ".forest.png.tmp"})
+        std::filesystem::create_symlink(victim, dir_ / beside);
+
+    ASSERT_TRUE(save_png(sample_picture(3, 3), dir_ / "forest.png"));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "forest.png"));
+    EXPECT_EQ(load_png(dir_ / "forest.png").texture->width(), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4);
+}
+
+TEST_F(PngFiles, AFifoOrDeviceIsRefusedWithoutWaiting) {
+    const auto fifo = dir_ / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+        const PngDecodeResult loaded = load_png(path);
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(loaded.error.find("not a regular file"), std::string::npos) << loaded.error;
+    }
 }
 
 TEST_F(PngFiles, SavingIntoAFolderThatDoesNotExistFailsWithAMessage) {

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/image/png.hpp"
@@ -78,6 +85,107 @@ TEST_F(DownloadFiles, FailuresComeBackAsErrorTexts) {
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.texture, nullptr);
         EXPECT_NE(r.error.find(c.error_part), std::string::npos) << r.error;
+    }
+}
+
+// Waits up to 5 s for `done`; past that reports the hang and opens the FIFO for writing
+// until a reader stuck on it wakes, so that the test itself ends.
+template <class T>
+void WaitOrWakeTheReader(std::future<T>& done, const std::filesystem::path& fifo, const std::string& what) {
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+    ADD_FAILURE() << what << " still blocks after 5 s";
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+std::string FetchError(const std::string& url, const std::filesystem::path& fifo) {
+    std::promise<std::string> fetched;
+    std::future<std::string> error = fetched.get_future();
+    std::thread worker([&] { fetched.set_value(engine::fetch_bytes(url).error); });
+    WaitOrWakeTheReader(error, fifo, url);
+    worker.join();
+    return error.get();
+}
+
+TEST_F(DownloadFiles, AFileAddressNamingAFifoDeviceOrFolderFailsAtOnce) {
+    const std::filesystem::path fifo = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& url : {address("pipe.png"), std::string("file:///dev/zero"), address("")}) {
+        SCOPED_TRACE(url);
+        const std::string error = FetchError(url, fifo);
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+}
+
+TEST_F(DownloadFiles, QuittingWithARequestOnAFifoDoesNotHang) {
+    const std::filesystem::path fifo = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    engine::LogCapture log;
+    std::shared_ptr<engine::ImageRequest> request;
+    std::promise<void> quit;
+    std::future<void> quitted = quit.get_future();
+    std::thread player([&] {
+        engine::testkit::Harness h;
+        request = engine::request_image(address("pipe.png"));
+        Deliver(h);
+        quit.set_value();  // the harness, and its download workers, end here
+    });
+    WaitOrWakeTheReader(quitted, fifo, "the quit");
+    player.join();
+    ASSERT_TRUE(request->done());
+    EXPECT_FALSE(request->ok());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Image download failed: " + address("pipe.png")));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "not a regular file"));
+}
+
+TEST(DownloadAddress, FileAddressesNameOnlyThisMachinesFiles) {
+    for (const char* url : {"file://example.com/tmp/a.png", "file://192.0.2.1/a.png"}) {
+        const std::string error = engine::fetch_bytes(url).error;
+        EXPECT_NE(error.find("another machine"), std::string::npos) << url << ": " << error;
+    }
+    // This machine by name, and escapes decoded as curl decodes them.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "jg download space";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a b.txt") << "bytes";
+    for (const std::string& url : {"file://localhost" + folder.string() + "/a%20b.txt", "file://" + folder.string() + "/a b.txt"}) {
+        const engine::FetchResult r = engine::fetch_bytes(url);
+        EXPECT_TRUE(r.ok()) << url << ": " << r.error;
+        EXPECT_EQ(std::string(r.body.begin(), r.body.end()), "bytes") << url;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DownloadAddress, LogFormDropsTheUserInformationOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://me:secret@example.com/a.png", "http://example.com/a.png"},
+        {"HTTPS://a@b:p%40ss@example.com:8080/x?y=@z#@w", "HTTPS://example.com:8080/x?y=@z#@w"},
+        {"https://user@example.com", "https://example.com"},
+        {"http://example.com/pics/@2x.png?by=me@home", "http://example.com/pics/@2x.png?by=me@home"},
+        {"file:///tmp/me@home.png", "file:///tmp/me@home.png"},
+        {"me:pw@example.com/a.png", "example.com/a.png"},
+        {"", ""},
+    };
+    for (const auto& [url, logged] : cases) EXPECT_EQ(engine::address_for_log(url), logged) << url;
+}
+
+TEST(DownloadRequest, AFailedRequestLogsTheAddressWithoutItsPassword) {
+    engine::testkit::Harness h;
+    engine::LogCapture log;
+    // Refused at once, and refused by the loopback port that nothing listens on.
+    auto refused = engine::request_image("ftp://player:hunter2@example.com/a.png");
+    DownloadOptions quick;
+    quick.connect_timeout_ms = 2000;
+    quick.timeout_ms = 2000;
+    auto unreachable = engine::request_image("http://player:hunter2@127.0.0.1:1/a.png", quick);
+    Deliver(h);
+    ASSERT_TRUE(unreachable->done());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Image download failed: ftp://example.com/a.png"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Image download failed: http://127.0.0.1:1/a.png"));
+    for (const auto& e : log.entries()) {
+        EXPECT_EQ(e.message.find("hunter2"), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("player"), std::string::npos) << e.message;
     }
 }
 

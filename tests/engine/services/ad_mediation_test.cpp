@@ -6,6 +6,7 @@
 
 #include "engine/app/application.hpp"
 #include "engine/app/screen.hpp"
+#include "engine/core/log.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/services/ad_mediation.hpp"
@@ -77,6 +78,14 @@ TEST(SimulatedAdMediation, LoadsAnswerOnTheNextFrameNeverInsideTheCall) {
     s.h.frame();
     EXPECT_EQ(s.journal, (std::vector<std::string>{s.At("banner_loaded"), s.At("interstitial_ready")}));
     EXPECT_TRUE(s.ads->is_interstitial_ready());
+}
+
+TEST(SimulatedAdMediation, TheStartIsLoggedWithoutTheAppKey) {
+    SimulatedScene s;
+    engine::LogCapture log;
+    s.ads->init("0123abcde");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Ad mediation started"));
+    for (const auto& e : log.entries()) EXPECT_EQ(e.message.find("0123abcde"), std::string::npos) << e.message;
 }
 
 TEST(SimulatedAdMediation, LoadsFailBeforeTheStartOrWithoutANetwork) {

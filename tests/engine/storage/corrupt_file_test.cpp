@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "engine/core/log.hpp"
 #include "engine/storage/json_file.hpp"
@@ -44,6 +45,12 @@ struct CorruptCase {
     std::string bytes;
 };
 
+// An object whose unused key holds arrays nested so that the document is `depth` deep.
+std::string nested_document(int depth) {
+    const auto arrays = static_cast<std::size_t>(depth - 1);
+    return "{\"unused\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+}
+
 const CorruptCase kCorruptFiles[] = {
     {"not_json", "{not json"},
     {"truncated", "{\n  \"PrivacyAgreement\": 1,\n  \"Puz"},
@@ -51,6 +58,10 @@ const CorruptCase kCorruptFiles[] = {
     {"array", "[1, 2]"},
     {"text", "\"PrivacyAgreement\""},
     {"bad_utf8", "{\"k\": \"\xff\xfe\"}"},
+    // Copying or writing such a tree would exhaust the stack, or grow the file without bound.
+    {"nested_100000_deep", nested_document(100000)},
+    {"nested_5000_deep", nested_document(5000)},
+    {"nested_one_past_the_limit", nested_document(kMaxJsonDepth + 1)},
 };
 
 class CorruptStoreFile : public ::testing::TestWithParam<std::tuple<int, CorruptCase>> {
@@ -142,6 +153,70 @@ TEST(UnmovableCorruptFile, IsNeverWrittenOver) {
     // Deleting the whole save file is an explicit wish and lifts the guard.
     EXPECT_TRUE(save.delete_file());
     EXPECT_TRUE(save.save("a", 1));
+}
+
+TEST(DeepStoreFile, AtTheLimitLoadsAndIsRewrittenNoLargerThanItsContent) {
+    TemporaryDataFolder folder;
+    const fs::path file = folder / "save.json";
+    const std::string deep = nested_document(kMaxJsonDepth);
+    storage_test::write_bytes(file, deep);
+    LogCapture log;
+    SaveData save(file);
+    EXPECT_TRUE(save.key_exists("unused"));
+    ASSERT_TRUE(save.save("IsTutorialCompleted", true));
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+    // The content plus the new key and a little layout; an indented dump would repeat the
+    // indentation of every level on every line.
+    EXPECT_LT(storage_test::read_bytes(file).size(), deep.size() + 48);
+    SaveData again(file);
+    EXPECT_TRUE(again.load("IsTutorialCompleted", false));
+    EXPECT_EQ(again.try_load<std::string>("unused"), std::nullopt);
+    EXPECT_TRUE(again.key_exists("unused"));
+    EXPECT_TRUE(storage_test::set_aside_files(file).empty());
+}
+
+TEST(DeepStoreFile, BracketsInsideTextsAreNoNesting) {
+    TemporaryDataFolder folder;
+    const fs::path file = folder / "preferences.json";
+    const std::string text = std::string(200, '[') + "\\\"{{" + std::string(200, '{');
+    storage_test::write_bytes(file, nlohmann::json{{"note", text}}.dump());
+    PreferenceStore prefs(file);
+    EXPECT_EQ(prefs.get_string("note"), text);
+    EXPECT_TRUE(storage_test::set_aside_files(file).empty());
+}
+
+TEST(StoreFileOfAnotherKind, AFifoUnderTheNameIsSetAsideInsteadOfWaitedOn) {
+    TemporaryDataFolder folder;
+    const fs::path file = folder / "save.json";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    SaveData save(file);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "not a regular file"));
+    ASSERT_EQ(storage_test::set_aside_files(file).size(), 1u);
+    EXPECT_TRUE(save.save("IsTutorialCompleted", true));
+    EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST(StoreTemporaries, OpeningTheDataFolderRemovesOnlyTheStoresOwnLeftovers) {
+    TemporaryDataFolder folder;
+    // What kills during saves leave, next to names that merely look alike.
+    const std::vector<std::string> stale{".save.json.tmp-a1B2c3", ".preferences.json.tmp-ZZZZZZ"};
+    const std::vector<std::string> kept{".save.json.tmp-toolong", "save.json.tmp-a1B2c3", ".other.json.tmp-a1B2c3",
+                                        ".preferences.json.tmp-12345"};
+    for (const auto& name : stale) storage_test::write_bytes(folder / name, "{\"half\": ");
+    for (const auto& name : kept) storage_test::write_bytes(folder / name, "keep");
+    fs::create_directory(folder / ".save.json.tmp-folder");
+
+    TemporaryDataFolder elsewhere;
+    {
+        ScopedDataFolder again(folder.path());
+        EXPECT_EQ(SaveData::instance().size(), 0u);
+        EXPECT_EQ(PreferenceStore::instance().size(), 0u);
+    }
+    std::vector<std::string> expected = kept;
+    expected.push_back(".save.json.tmp-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(storage_test::file_names(folder.path()), expected);
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {

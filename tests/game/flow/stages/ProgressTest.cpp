@@ -230,6 +230,13 @@ TEST_F(Progress, TheLoadKeepsTheCountWithinTheStagesAndTheListLongEnough) {
              {"stageNumber": 1, "isCompleted": true, "clearTime": 7},
              {"stageNumber": 2, "isCompleted": false, "clearTime": 3600}]})",
          1, 1, Records{{1, true, 7}, {2, false, kNone}}},
+        {"a clear time that is no time (NaN, endless, negative, past float) reads as none",
+         R"({"_completeLatestStageNumber": 3, "stageSaves": [
+             {"stageNumber": 1, "isCompleted": true, "clearTime": {"float": "nan"}},
+             {"stageNumber": 2, "isCompleted": true, "clearTime": {"float": "inf"}},
+             {"stageNumber": 3, "isCompleted": true, "clearTime": -4.0},
+             {"stageNumber": 4, "isCompleted": false, "clearTime": 1e300}]})",
+         3, 2, Records{{1, true, kNone}, {2, true, kNone}, {3, true, kNone}, {4, false, kNone}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

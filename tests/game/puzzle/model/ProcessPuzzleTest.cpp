@@ -246,14 +246,25 @@ TEST(ProcessPuzzleDrop, EachDropLiesNearerThanTheOneBefore) {
 
 // ---------------------------------------------------------------- groups
 
-TEST(ProcessPuzzleGroups, AGroupDroppedInItsPlaceDissolvesAndItsMembersGoHome) {
-    PlayFixture p(FixtureOptions{.groups = true});
+namespace {
+
+// Scatters the board, then joins pieces 0 and 1 side by side below it; the group, or none
+// when the join failed.
+Ref<SceneObject> ScatterAndGroupTheFirstPair(PlayFixture& p) {
     p.ScatterInARow();
     p.t(0).set_position({-3, -6, 0});
     p.t(1).set_position({-2, -6, 0});
-    ASSERT_TRUE(PuzzlePieceGroup::MergeGroupsOrPieces(p.piece(1), p.piece(0), p.c()));
+    if (!PuzzlePieceGroup::MergeGroupsOrPieces(p.piece(1), p.piece(0), p.c())) return nullptr;
     p.c().CreateUngroupedPiecesList();
-    const Ref<SceneObject> group = &p.t(1).parent()->object();
+    return &p.t(1).parent()->object();
+}
+
+}  // namespace
+
+TEST(ProcessPuzzleGroups, AGroupDroppedInItsPlaceDissolvesAndItsMembersGoHome) {
+    PlayFixture p(FixtureOptions{.groups = true});
+    const Ref<SceneObject> group = ScatterAndGroupTheFirstPair(p);
+    ASSERT_TRUE(group);
     const int remaining = p.c().remainingPieces();
 
     // A group is held by its own position: the middle of its two members.
@@ -268,6 +279,64 @@ TEST(ProcessPuzzleGroups, AGroupDroppedInItsPlaceDissolvesAndItsMembersGoHome) {
     EXPECT_EQ(p.t(1).local_position(), p.piece(1).startPosition);
     // The members' moves home emptied the gauge, and no group drop draws it again.
     EXPECT_FLOAT_EQ(p.f.gauge->fill_amount(), 0.0f);
+}
+
+// Prepare is public: a second one on a grouped puzzle must leave no group or list pointing
+// at the records it replaces, and the drops that follow work on the new ones.
+TEST(ProcessPuzzleGroups, ASecondPrepareDissolvesTheGroupsAndLaterDropsUseTheNewRecords) {
+    PlayFixture p(FixtureOptions{.groups = true});
+    const Ref<SceneObject> oldGroup = ScatterAndGroupTheFirstPair(p);
+    ASSERT_TRUE(oldGroup);
+    const Vector3 at0 = p.t(0).position();
+
+    p.c().Prepare();
+
+    // Every piece is loose again, under the root in id order, and counts as ungrouped.
+    Transform& root = p.f.root->transform();
+    ASSERT_EQ(p.c().pieces.size(), 9u);
+    ASSERT_EQ(root.child_count(), 9);
+    for (int id = 0; id < 9; ++id) {
+        EXPECT_EQ(&p.t(id), &root.child(id)) << id;
+        EXPECT_EQ(&p.t(id).object(), p.f.pieceObjects[static_cast<std::size_t>(id)]) << id;
+    }
+    ExpectNearXY(p.t(0).position(), at0);
+    EXPECT_TRUE(p.c().overlappedPieces.empty());
+    EXPECT_EQ(p.c().ungroupedPieces, p.c().movedPieces);
+    p.Frame();
+    EXPECT_FALSE(oldGroup);
+
+    // The joined pair is a loose piece now; it can be carried off, joined again as a new
+    // group, and that group carried and dropped.
+    EXPECT_EQ(p.DragAndDrop(0, {-3, 2, 0}), PuzzleState::DropPiece);
+    EXPECT_EQ(p.t(0).parent(), &root);
+    EXPECT_EQ(p.t(1).parent(), &root);
+    p.WaitPickUpDelay();
+    p.DragAndDrop(0, p.t(1).position() + Vector3{-0.95f, 0.1f, 0});
+    ASSERT_NE(p.t(0).parent(), &root);
+    const auto* group = p.t(0).parent()->object().get_component<PuzzlePieceGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->puzzlePieces.size(), 2u);
+    for (const PuzzlePiece* m : group->puzzlePieces) EXPECT_TRUE(m == &p.piece(0) || m == &p.piece(1));
+    p.WaitPickUpDelay();
+    EXPECT_EQ(p.DragAndDrop(1, {3, 2, 0}), PuzzleState::DropPiece);
+    ExpectNearXY(group->transform().position(), {3, 2, 0}, 1e-3f);
+}
+
+TEST(ProcessPuzzleGroups, APrepareWhileAGroupIsHeldLetsItGo) {
+    PlayFixture p(FixtureOptions{.groups = true});
+    ASSERT_TRUE(ScatterAndGroupTheFirstPair(p));
+    p.PressOn(0);
+    EXPECT_EQ(p.Frame(), PuzzleState::DragPiece);
+    ASSERT_TRUE(p.c().currentGroup);
+
+    p.c().Prepare();
+    EXPECT_FALSE(p.c().currentObject);
+    EXPECT_EQ(p.c().currentPiece, -1);
+    p.MoveTo({2, 2, 0});
+    p.Frame();
+    p.Release();
+    EXPECT_EQ(p.Frame(), PuzzleState::None);
+    EXPECT_EQ(p.t(0).parent(), &p.f.root->transform());
 }
 
 TEST(ProcessPuzzleGroups, AGroupDroppedOnALooseNeighbourTakesItInWithoutMoving) {

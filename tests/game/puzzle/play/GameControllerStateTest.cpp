@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "engine/app/application.hpp"
 #include "engine/app/scene_loader.hpp"
@@ -252,6 +256,57 @@ TEST_F(StateFixture, LoadFallsBackToTheSettingsForMissingKeysAndKeepsTheElapsedT
     EXPECT_EQ(hintLabel->text, "1");
     EXPECT_FLOAT_EQ(gc->remainingTime, 12.5f);
     EXPECT_FLOAT_EQ(gc->elapsedTime, 33);
+}
+
+// Hand-edited or damaged values reach the clock's whole-second conversions and the hint
+// count; anything outside a key's range loads as if the key were missing.
+TEST_F(StateFixture, StoredNumbersOutsideTheirRangeLoadAsTheKeysDefault) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* key;
+        std::variant<float, std::int32_t> stored;
+        float time, elapsed;  // remainingTime and elapsedTime after the load
+        int hints;
+    };
+    // Defaults: timer 90, hintLimit 3, elapsedTime as it was (7).
+    const Case cases[] = {
+        {"_timer", 3e38f, 90, 7, 3},          {"_timer", nan, 90, 7, 3},
+        {"_timer", inf, 90, 7, 3},            {"_timer", -inf, 90, 7, 3},
+        {"_timer", -3e38f, 90, 7, 3},         {"_timer", 2.2e9f, 90, 7, 3},
+        {"_timer", std::int32_t{60}, 90, 7, 3},  // an int is another type
+        {"_timer", 12.5f, 12.5f, 7, 3},       {"_timer", -41.5f, -41.5f, 7, 3},
+        {"_elapsedTime", nan, 90, 7, 3},      {"_elapsedTime", 3e38f, 90, 7, 3},
+        {"_elapsedTime", -inf, 90, 7, 3},     {"_elapsedTime", -1.0f, 90, 7, 3},
+        {"_elapsedTime", 33.0f, 90, 33, 3},   {"_hints", least, 90, 7, 3},
+        {"_hints", most, 90, 7, 3},           {"_hints", 2.0f, 90, 7, 3},
+        {"_hints", std::int32_t{2}, 90, 7, 2}, {"_hints", std::int32_t{-5}, 90, 7, -5},
+    };
+    gc->timer = 90;
+    gc->hintLimit = 3;
+    for (const Case& c : cases) {
+        const std::string label = std::visit([&](auto v) { return c.key + (" = " + std::to_string(v)); }, c.stored);
+        SCOPED_TRACE(label);
+        prefs().delete_all();
+        std::visit([&](auto v) {
+            if constexpr (std::is_same_v<decltype(v), float>)
+                prefs().set_float(std::string("Stage01") + c.key, v);
+            else
+                prefs().set_int(std::string("Stage01") + c.key, v);
+        }, c.stored);
+        gc->elapsedTime = 7;
+        gc->Load();
+        EXPECT_EQ(gc->remainingTime, c.time);
+        EXPECT_EQ(gc->elapsedTime, c.elapsed);
+        EXPECT_EQ(gc->remainingHints, c.hints);
+        // What the stage entry does with them next: the clock texts, the count-down, a hint.
+        gc->InitTimer();
+        GameControllerProbe::ProcessTimer(*gc);
+        EXPECT_FALSE(GameControllerProbe::ElapsedTime(*gc).empty());
+        gc->ShowHint();
+    }
 }
 
 TEST_F(StateFixture, LoadAndSaveDoNothingWithoutAPuzzle) {
