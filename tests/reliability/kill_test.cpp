@@ -2,8 +2,7 @@
 // game's own loading code, what a player would find at the next launch.
 //
 // JG_KILLS sets the number of kills (default 50), JG_KILL_SEED the seed (default: random,
-// printed). JG_KILL_CHECK_TEMPORARIES=1 also fails on stale temporary files left in the data
-// folder after the next open; off until the stores clean up their own temporaries.
+// printed).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -41,8 +40,6 @@ long EnvNumber(const char* name, long fallback) {
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-bool CheckTemporaries() { return EnvNumber("JG_KILL_CHECK_TEMPORARIES", 0) != 0; }
-
 bool IsStoreTemporary(const fs::path& p) {
     const std::string name = p.filename().string();
     return name.rfind(".save.json.tmp-", 0) == 0 || name.rfind(".preferences.json.tmp-", 0) == 0;
@@ -52,6 +49,13 @@ int CountTemporaries(const fs::path& folder) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(folder)) n += IsStoreTemporary(e.path());
     return n;
+}
+
+// The driver says "ready" once, before its first save.
+bool Ready(const fs::path& out) {
+    std::ifstream in(out);
+    std::string first;
+    return std::getline(in, first) && first == "ready" && !in.eof();
 }
 
 // Starts the driver with stdout in `out`, kills it after `delay`; false when it ended by itself.
@@ -70,6 +74,17 @@ bool RunAndKill(const fs::path& data, unsigned seed, const fs::path& out, std::c
     if (rc != 0) {
         why = "cannot start " + driver;
         return false;
+    }
+    // The delay counts from the first save: a start-up slowed by the sanitizers or a busy
+    // machine would otherwise take most kills before anything is saved.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Ready(out) && std::chrono::steady_clock::now() < giveUp) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            why = "the driver ended before its first save";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
@@ -170,26 +185,15 @@ TEST(KillDuringSaves, NothingReportedSavedIsLostAndEveryFileStaysReadable) {
                 ADD_FAILURE() << "kill " << k << ": the piece positions on disk are " << onDisk;
             }
         }
-        const int left = CountTemporaries(data.path());
-        temporaries += left;
-        if (CheckTemporaries()) {
-            EXPECT_EQ(left, 0) << "kill " << k << ": stale temporaries after the next open";
+        // A kill between creating a store's temporary and renaming it leaves the temporary;
+        // the next open must clear it, or every such kill leaves one more file for good.
+        if (const int left = CountTemporaries(data.path()); left != 0) {
+            temporaries += left;
+            ADD_FAILURE() << "kill " << k << ": " << left << " stale temporaries after the next open";
         }
     }
     fs::remove(out);
     std::cout << "kill test: " << kills << " kills, " << saves << " saves reported, " << unreadable << " unreadable, "
-              << lost << " lost, " << temporaries << " stale temporaries seen after the next opens"
-              << (CheckTemporaries() ? "" : " (not checked: JG_KILL_CHECK_TEMPORARIES=1 checks them)") << "\n";
+              << lost << " lost, " << temporaries << " stale temporaries after the next opens\n";
 }
 
-// The check the kill test makes when JG_KILL_CHECK_TEMPORARIES=1, on one planted leftover.
-TEST(KillDuringSaves, AStaleTemporaryIsGoneAfterTheNextOpen) {
-    if (!CheckTemporaries())
-        GTEST_SKIP() << "stale temporaries are not removed on open yet; JG_KILL_CHECK_TEMPORARIES=1 enables this";
-    const engine::TemporaryDataFolder data;
-    for (const char* name : {".save.json.tmp-a1B2c3", ".preferences.json.tmp-Zz9yX8"})
-        std::ofstream(data / name) << "{\"half\": ";
-    engine::set_data_folder(data.path());
-    const reliability::ProgressLaunch game(3);
-    EXPECT_EQ(CountTemporaries(data.path()), 0);
-}

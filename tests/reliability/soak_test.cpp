@@ -22,6 +22,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/event_input.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics2d/physics2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/storage/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
@@ -29,6 +30,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/puzzle/model/PieceInfo.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 
 namespace {
@@ -81,16 +83,27 @@ private:
         const engine::Vector3 s = cam ? cam->world_to_screen_point(world) : engine::Vector3{};
         return {s.x, s.y};
     }
+    // The press lands on the centre of the first loose piece, but another piece may lie on
+    // top of it there: the one the press picks up is the one dragged home. (The game centres
+    // a dragged piece on the pointer, so where on it the press lands does not matter.)
     bool pick() {
         engine::SceneObject* o = engine::scene().find_with_tag(PuzzleController::MainTag);
         PuzzleController* puzzle = o ? o->get_component<PuzzleController>() : nullptr;
         if (!puzzle || !puzzle->thisTransform) return false;
-        for (const PuzzlePiece& piece : puzzle->pieces) {
-            if (piece.isEmbedded || !piece.transform || !piece.renderer) continue;
-            const engine::Vector3 centre = piece.renderer->bounds().center;
-            const engine::Vector3 home = puzzle->thisTransform->transform_point(piece.startPosition);
-            from_ = Screen(centre);
-            to_ = Screen(home + (centre - piece.transform->position()));
+        const auto loose = [](const PuzzlePiece& p) { return !p.isEmbedded && p.transform && p.renderer; };
+        for (const PuzzlePiece& first : puzzle->pieces) {
+            if (!loose(first)) continue;
+            const engine::Vector3 pressed = first.renderer->bounds().center;
+            const PuzzlePiece* piece = &first;
+            const engine::Collider2D* top = engine::Physics2D::overlap_point(pressed.xy());
+            const PieceInfo* info = top ? top->object().get_component<PieceInfo>() : nullptr;
+            if (info && info->pieceId >= 0 && static_cast<std::size_t>(info->pieceId) < puzzle->pieces.size() &&
+                loose(puzzle->pieces[static_cast<std::size_t>(info->pieceId)]))
+                piece = &puzzle->pieces[static_cast<std::size_t>(info->pieceId)];
+            const engine::Vector3 centre = piece->renderer->bounds().center;
+            const engine::Vector3 home = puzzle->thisTransform->transform_point(piece->startPosition);
+            from_ = Screen(pressed);
+            to_ = Screen(home + (centre - piece->transform->position()));
             return true;
         }
         return false;
