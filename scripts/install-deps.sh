@@ -6,7 +6,8 @@ packages=(build-essential cmake pkg-config git
   fonts-noto-cjk)
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(libgtest-dev libgmock-dev clang) ;;
+    # clang and its runtime libraries (libFuzzer among them) build the fuzz targets.
+    --test) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
     --bench) packages+=(libbenchmark-dev time strace) ;;
     *) echo "error: unknown option '$option' (known: --test, --bench)" >&2; exit 2 ;;
   esac

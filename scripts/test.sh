@@ -3,6 +3,7 @@
 # and with clang, warnings as errors), and runs every test with both builds (the layer check
 # too); then the same for the development build (-DJG_DEVELOPMENT=ON, which starts the debug
 # options panel). The g++ build compiles the benchmarks as well, so they cannot rot unseen.
+# Last, the short forms of the fuzz targets, the kill test and the soak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test --bench
@@ -18,3 +19,4 @@ run_suite() {  # build dir, C compiler, C++ compiler, further cmake arguments
 run_suite build/test gcc g++ -DJG_BENCH=ON
 run_suite build/clang clang clang++ -DJG_BENCH=OFF
 run_suite build/dev gcc g++ -DJG_DEVELOPMENT=ON -DJG_BENCH=OFF
+./scripts/reliability-short.sh

@@ -32,21 +32,15 @@ void init_curl_once() {
 }
 
 struct Transfer {
-    std::vector<std::uint8_t>* body = nullptr;
-    std::uint64_t max_bytes = 0;
-    bool too_large = false;
+    detail::ResponseBody* body = nullptr;
     const std::atomic<bool>* cancel = nullptr;
 };
 
 size_t on_write(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (t.body->size() + n > t.max_bytes) {
-        t.too_large = true;
-        return 0;  // makes curl stop with a write error
-    }
-    t.body->insert(t.body->end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + n);
-    return n;
+    // Returning less than n makes curl stop with a write error.
+    return t.body->append({reinterpret_cast<const std::uint8_t*>(data), n}) ? n : 0;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -118,6 +112,34 @@ std::string name_from_address(std::string_view url) {
     return std::string(s);
 }
 
+namespace detail {
+
+bool ResponseBody::append(std::span<const std::uint8_t> chunk) {
+    if (too_large_ || chunk.size() > max_bytes_ - bytes_.size()) {
+        too_large_ = true;
+        return false;
+    }
+    bytes_.insert(bytes_.end(), chunk.begin(), chunk.end());
+    return true;
+}
+
+FetchResult finish_response(ResponseBody& body, long http_status, std::string transfer_error) {
+    FetchResult result;
+    result.http_status = http_status;
+    if (body.too_large()) {
+        result.error = "the download is larger than " + std::to_string(body.max_bytes()) + " bytes";
+    } else if (!transfer_error.empty()) {
+        result.error = std::move(transfer_error);
+    } else if (http_status != 0 && (http_status < 200 || http_status > 299)) {
+        result.error = "HTTP error " + std::to_string(http_status);
+    } else {
+        result.body = body.take();
+    }
+    return result;
+}
+
+}  // namespace detail
+
 std::string address_for_log(std::string_view url) {
     const auto sep = url.find("://");
     const std::size_t host = sep == std::string_view::npos ? 0 : sep + 3;
@@ -154,7 +176,8 @@ FetchResult fetch_bytes(const std::string& url, const DownloadOptions& options, 
         result.error = "the download could not be set up";
         return result;
     }
-    Transfer transfer{&result.body, options.max_bytes, false, cancel};
+    detail::ResponseBody body(options.max_bytes);
+    Transfer transfer{&body, cancel};
     char error_buffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Checked above too; curl enforces it again, also for every redirect.
@@ -176,20 +199,19 @@ FetchResult fetch_bytes(const std::string& url, const DownloadOptions& options, 
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
 
     const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.http_status);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
 
-    if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
-        result.error = "the download is larger than " + std::to_string(options.max_bytes) + " bytes";
+    std::string transfer_error;
+    if (code == CURLE_FILESIZE_EXCEEDED) {
+        transfer_error = "the download is larger than " + std::to_string(options.max_bytes) + " bytes";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        result.error = "the download was cancelled";
+        transfer_error = "the download was cancelled";
     } else if (code != CURLE_OK) {
-        result.error = error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(code));
-    } else if (result.http_status != 0 && (result.http_status < 200 || result.http_status > 299)) {
-        result.error = "HTTP error " + std::to_string(result.http_status);
+        transfer_error = error_buffer[0] ? std::string(error_buffer) : std::string(curl_easy_strerror(code));
     }
-    if (!result.ok()) result.body.clear();
-    return result;
+    return detail::finish_response(body, status, std::move(transfer_error));
 }
 
 ImageResult decode_downloaded_image(std::span<const std::uint8_t> bytes, std::string_view url,

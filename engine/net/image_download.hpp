@@ -56,6 +56,28 @@ struct ImageResult {
     bool ok() const { return texture != nullptr; }
 };
 
+namespace detail {
+// The response side of a fetch, apart from the transfer so that it can be fed from memory:
+// the body as it arrives, kept within the size cap, and the verdict when the transfer ends.
+class ResponseBody {
+public:
+    explicit ResponseBody(std::uint64_t max_bytes) : max_bytes_(max_bytes) {}
+    // False, keeping nothing of the chunk, once the body would pass the cap: stop the transfer.
+    bool append(std::span<const std::uint8_t> chunk);
+    bool too_large() const { return too_large_; }
+    std::uint64_t max_bytes() const { return max_bytes_; }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t max_bytes_;
+    bool too_large_ = false;
+};
+// `transfer_error` is empty when the transfer itself went through; `http_status` is 0 for
+// file addresses. Only a whole body with a success status comes back as bytes.
+FetchResult finish_response(ResponseBody& body, long http_status, std::string transfer_error);
+}  // namespace detail
+
 // Blocking forms, usable on any thread; `cancel`, when given, aborts the transfer once set.
 FetchResult fetch_bytes(const std::string& url, const DownloadOptions& options = {},
                         const std::atomic<bool>* cancel = nullptr);
