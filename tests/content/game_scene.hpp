@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,12 @@
 
 namespace game_scene_test {
 
-// A launch after the agreement and the tutorial, with `completed` stages cleared.
+// A launch after the agreement and the tutorial, with `completed` stages cleared; or a launch
+// on a folder earlier launches left (a first launch when it is empty), nothing written first.
 class GameScene {
 public:
     explicit GameScene(int completed, engine::Vector2 screen = {450, 800}) {
-        SettingManager::ResetToDefaults();
-        AdsCycle::ResetPublicCount();
-        engine::AdMediationService::reset();
-        engine::Application::override_reachability(&online_);
+        ResetShared();
         {
             std::string list;
             for (int i = 0; i <= completed; ++i)
@@ -49,15 +48,16 @@ public:
             out << "{\"_completeLatestStageNumber\": " << completed << ", \"stageSaves\": [" << list
                 << "], \"IsTutorialCompleted\": true}";
         }
-        engine::SaveData::instance().open(engine::data_folder() / engine::kSaveDataFileName);
-        engine::PreferenceStore::instance().open(engine::data_folder() / engine::kPreferenceFileName);
+        OpenStores();
         engine::PreferenceStore::instance().set_int("PrivacyAgreement", 1);
         engine::PreferenceStore::instance().save();
-
-        engine::screen().set_size(static_cast<int>(screen.x), static_cast<int>(screen.y));
-        input = &engine::input().use_source<engine::ScriptedInput>();
-        engine::UiEventSystem::get();
-        content::build_game_scene(h.engine());
+        Build(screen);
+    }
+    explicit GameScene(const engine::TemporaryDataFolder& folder, engine::Vector2 screen = {450, 800})
+        : earlier_(std::in_place, folder.path()) {
+        ResetShared();
+        OpenStores();
+        Build(screen);
     }
     ~GameScene() {
         engine::Application::override_reachability(nullptr);
@@ -120,11 +120,32 @@ public:
     }
 
     engine::TemporaryDataFolder data;  // made first, gone last
+
+private:
+    std::optional<engine::ScopedDataFolder> earlier_;  // before anything reads the data folder
+
+public:
     engine::ServiceDoubles services;   // outlives the engine
     mutable engine::testkit::Harness h{1.0f / 60.0f};
     engine::ScriptedInput* input = nullptr;
 
 private:
+    void ResetShared() {
+        SettingManager::ResetToDefaults();
+        AdsCycle::ResetPublicCount();
+        engine::AdMediationService::reset();
+        engine::Application::override_reachability(&online_);
+    }
+    static void OpenStores() {
+        engine::SaveData::instance().open(engine::data_folder() / engine::kSaveDataFileName);
+        engine::PreferenceStore::instance().open(engine::data_folder() / engine::kPreferenceFileName);
+    }
+    void Build(engine::Vector2 screen) {
+        engine::screen().set_size(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        input = &engine::input().use_source<engine::ScriptedInput>();
+        engine::UiEventSystem::get();
+        content::build_game_scene(h.engine());
+    }
     static engine::Vector2 ToScreen(engine::Vector3 world) {
         const engine::Vector3 s = engine::Camera::main()->world_to_screen_point(world);
         return {s.x, s.y};

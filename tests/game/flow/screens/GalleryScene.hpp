@@ -1,8 +1,7 @@
 #pragma once
-// The start-up scene in small with the title gallery, the result view and the six game
-// buttons added, and a settings page. Progress comes from a save file written first.
+// The start-up scene in small with the title gallery, the result view, PLAY, NEXT and the
+// settings gear added, a settings page and the offline warning. Progress comes from a save file written first.
 // Screen points: the canvases are 900x1600 with one unit per pixel, centred.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,29 +11,22 @@
 #include "engine/storage/temporary_data_folder.hpp"
 #include "game/ads/AdsCycle.hpp"
 #include "game/consent/pages/NetworkManager.hpp"
-#include "game/flow/screens/BackHomeButton.hpp"
-#include "game/flow/screens/NextStageButton.hpp"
-#include "game/flow/screens/PreviousStageButton.hpp"
 #include "game/flow/screens/ResultNextButton.hpp"
 #include "game/flow/screens/ResultView.hpp"
 #include "game/flow/screens/SettingButton.hpp"
 #include "game/flow/screens/StageSelectButton.hpp"
 #include "game/flow/screens/TitleView.hpp"
 #include "tests/game/flow/FlowScene.hpp"
+#include "tests/game/flow/StoredProgress.hpp"
 
 namespace gallery_test {
 
 using flow_test::kDt;
 
-// One stage's stored progress.
-struct Stored {
-    bool completed;
-    float best;
-};
+using flow_test::Stored;
 
 inline engine::Vector2 Screen(engine::Vector2 ui) { return {450 + ui.x, 800 + ui.y}; }
-constexpr engine::Vector2 kPlay{0, -600}, kPrev{-400, 0}, kNextArrow{400, 0}, kSettings{350, 700}, kHome{-350, 700},
-    kResultNext{0, -600};
+constexpr engine::Vector2 kPlay{0, -600}, kSettings{350, 700}, kResultNext{0, -600};
 
 class GalleryScene {
 public:
@@ -43,20 +35,7 @@ public:
         : s(stages) {
         AdsCycle::ResetPublicCount();
         SetOnline(true);
-        std::string list;
-        int count = 0;
-        for (std::size_t i = 0; i < progress.size(); ++i) {
-            if (progress[i].completed) ++count;
-            list += (i ? ", " : "") + std::string("{\"stageNumber\": ") + std::to_string(i + 1) +
-                    ", \"isCompleted\": " + (progress[i].completed ? "true" : "false") +
-                    ", \"clearTime\": " + std::to_string(progress[i].best) + "}";
-        }
-        {
-            std::ofstream out(engine::data_folder() / engine::kSaveDataFileName);
-            out << "{\"_completeLatestStageNumber\": " << count << ", \"stageSaves\": [" << list << "]";
-            if (!tutorialKey.empty()) out << ", \"IsTutorialCompleted\": " << tutorialKey;
-            out << "}";
-        }
+        flow_test::WriteSaveFile(engine::data_folder() / engine::kSaveDataFileName, progress, tutorialKey);
         engine::SaveData::instance().open(engine::data_folder() / engine::kSaveDataFileName);
         flow_test::Store({true, flow_test::StoredState::Tutorial::Absent});
         s.Build();
@@ -119,9 +98,7 @@ public:
     // Result screen.
     engine::Image* painting = nullptr;
     std::vector<engine::Image*> resultFrames, resultStars;
-    // Arrows and the settings page.
-    engine::CanvasGroup *prevGroup = nullptr, *nextGroup = nullptr;
-    engine::Image *prevImage = nullptr, *nextImage = nullptr;
+    // The settings page.
     engine::Canvas* settingView = nullptr;
     engine::CanvasGroup* settingPanel = nullptr;
     engine::Canvas* offlineWarning = nullptr;
@@ -185,12 +162,6 @@ private:
     void AddButtons() {
         engine::SceneObject& title = s.stageSelectView->object();
         Button<StageSelectButton>("PlayButton", title, kPlay, {300, 120});
-        auto& prev = Button<PreviousStageButton>("PrevArrow", title, kPrev, {80, 120});
-        prevGroup = prev.object().get_component<engine::CanvasGroup>();
-        prevImage = prev.object().get_component<engine::Image>();
-        auto& next = Button<NextStageButton>("NextArrow", title, kNextArrow, {80, 120});
-        nextGroup = next.object().get_component<engine::CanvasGroup>();
-        nextImage = next.object().get_component<engine::Image>();
 
         auto& pageObject = s.h.object("SettingView");
         pageObject.add_component<engine::RectTransform>();
@@ -210,7 +181,6 @@ private:
             .add_component_with<TemplateUIViews::Scripts::OfflineWarning::NetworkManager>(
                 [&](auto& m) { m.networkUiView = offlineWarning; });
 
-        s.h.scene().find("BackHome")->add_component<BackHomeButton>();
         Button<ResultNextButton>("NextButton", s.resultView->object(), kResultNext, {300, 120});
     }
 };

@@ -12,6 +12,10 @@ using gallery_test::GalleryScene;
 using gallery_test::Stored;
 namespace gt = gallery_test;
 
+// The presses whose answer is a modal page or an ad (the offline warning, the settings page,
+// the interstitial): on the game's scene that page covers the button and the ad waits to be
+// closed, so these run on the small scene, where the button's own behaviour shows. The rest
+// of the buttons are pressed on the game's scene in tests/content/game_buttons_test.cpp.
 namespace {
 
 constexpr float kNone = 3600;
@@ -43,21 +47,6 @@ TEST_F(GameButtons, PlayWhileOfflineOnlyShowsTheWarning) {
     EXPECT_TRUE(g.s.game->Equals(GameStatus::Initialize));
 }
 
-TEST_F(GameButtons, PlaySendsTheStageBeforeTheFadeAndOpensTheOneShownAfterIt) {
-    GalleryScene g({{true, 3}, {true, 3}, {false, kNone}});
-    g.s.h.frames(20);  // the title's own fade-in ends
-    g.SetIndex(0);
-    g.s.Click(gt::Screen(gt::kPlay));
-    ASSERT_TRUE(g.s.h.run_until([&] { return g.s.titlePanel->alpha < 1; }, 30)) << "the title fades out";
-    EXPECT_TRUE(g.s.game->Equals(GameStatus::Title)) << "nothing opens before the fade ends";
-    g.SetIndex(2);  // an arrow moved during the fade
-    ASSERT_TRUE(g.s.h.run_until([&] { return g.s.game->Equals(GameStatus::Initialize); }, 30));
-    EXPECT_FLOAT_EQ(g.s.titlePanel->alpha, 0.0f);
-    EXPECT_EQ(g.s.ActiveStages(), (std::vector<bool>{false, false, true, false}));
-    g.s.h.frames(5);
-    EXPECT_EQ(g.GameStarts(), (std::vector<std::string>{"1"}));
-}
-
 TEST_F(GameButtons, PlayAndNextShareOnePacingCounterAndAFiringPressReportsTheAdFirst) {
     GalleryScene g({{true, 3}, {false, kNone}});
     g.s.h.frames(20);
@@ -77,29 +66,6 @@ TEST_F(GameButtons, PlayAndNextShareOnePacingCounterAndAFiringPressReportsTheAdF
     EXPECT_TRUE(g.s.game->Equals(GameStatus::Initialize)) << "no ad ready: on at once";
 }
 
-TEST_F(GameButtons, ResultNextAdvancesAndWrapsAfterTheLastStage) {
-    struct Case {
-        int index;
-        int expected;
-        const char* gameStart;
-    };
-    for (const Case& c : std::vector<Case>{{0, 1, "2"}, {2, 3, "4"}, {3, 0, "1"}}) {
-        SCOPED_TRACE(c.index);
-        GalleryScene g({{true, 3}, {true, 3}, {true, 3}, {true, 3}});
-        g.s.h.frames(2);
-        g.SetIndex(c.index);
-        g.Reach(GameStatus::Result);
-        ASSERT_TRUE(g.s.resultView->enabled());
-        g.Tap(gt::kResultNext);
-        g.s.h.frames(3);
-        EXPECT_EQ(g.Index(), c.expected);
-        EXPECT_TRUE(g.s.game->Equals(GameStatus::Initialize));
-        EXPECT_TRUE(g.s.StageActive(c.expected));
-        EXPECT_EQ(g.GameStarts(), (std::vector<std::string>{c.gameStart}));
-        EXPECT_FLOAT_EQ(g.s.titlePanel->alpha, 1.0f) << "nothing is faded";
-    }
-}
-
 TEST_F(GameButtons, ResultNextWhileOfflineLeavesTheStageAsItIs) {
     GalleryScene g({{true, 3}, {false, kNone}});
     g.s.h.frames(2);
@@ -112,86 +78,6 @@ TEST_F(GameButtons, ResultNextWhileOfflineLeavesTheStageAsItIs) {
     EXPECT_EQ(g.Index(), 0);
     EXPECT_TRUE(g.s.game->Equals(GameStatus::Result));
     EXPECT_TRUE(g.GameStarts().empty());
-}
-
-TEST_F(GameButtons, HomeReturnsToTheTitleOnlyOnceTheTutorialKeyExists) {
-    struct Case {
-        const char* key;  // "" leaves it out
-        GameStatus after;
-    };
-    for (const Case& c : std::vector<Case>{{"", GameStatus::InGame}, {"false", GameStatus::Title},
-                                           {"true", GameStatus::Title}}) {
-        SCOPED_TRACE(std::string("key: ") + c.key);
-        GalleryScene g({{false, kNone}}, 4, c.key);
-        g.s.h.frames(30);  // without the key the first stage opens at once, after the title fade
-        g.Reach(GameStatus::InGame);
-        ASSERT_TRUE(g.s.inGameView->enabled());
-        g.Tap(gt::kHome);
-        g.s.h.frames(3);
-        EXPECT_EQ(g.s.game->Get(), c.after);
-    }
-}
-
-TEST_F(GameButtons, TheArrowsShowOnlyWhereTheyCanMove) {
-    struct Case {
-        const char* what;
-        std::vector<Stored> progress;
-        int index;
-        bool prev, next;
-    };
-    const std::vector<Case> cases = {
-        {"first stage, completed", {{true, 3}, {true, 3}, {false, kNone}}, 0, false, true},
-        {"middle stage, completed", {{true, 3}, {true, 3}, {false, kNone}}, 1, true, true},
-        {"first uncompleted stage", {{true, 3}, {true, 3}, {false, kNone}}, 2, true, false},
-        {"first stage, uncompleted", {{false, kNone}}, 0, false, false},
-        {"last stage, completed", {{true, 3}, {true, 3}, {true, 3}, {true, 3}}, 3, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GalleryScene g(c.progress);
-        g.s.h.frames(2);
-        g.SetIndex(c.index);
-        EXPECT_EQ(g.prevImage->enabled(), c.prev);
-        EXPECT_EQ(g.prevGroup->blocks_raycasts, c.prev);
-        EXPECT_FLOAT_EQ(g.prevGroup->alpha, c.prev ? 1.0f : 0.0f);
-        EXPECT_EQ(g.nextImage->enabled(), c.next);
-        EXPECT_EQ(g.nextGroup->blocks_raycasts, c.next);
-        EXPECT_FLOAT_EQ(g.nextGroup->alpha, c.next ? 1.0f : 0.0f);
-    }
-}
-
-TEST_F(GameButtons, ArrowPressesBrowseAndAnArrowThatHidesItselfStaysUntouchable) {
-    GalleryScene g({{true, 3}, {false, kNone}});
-    g.s.h.frames(2);
-    ASSERT_EQ(g.Index(), 1);
-    g.Tap(gt::kPrev);
-    EXPECT_EQ(g.Index(), 0);
-    EXPECT_EQ(g.stageLabel->text, "STAGE1");
-    g.s.h.frames(40);  // the press fades end
-    EXPECT_FALSE(g.prevImage->enabled());
-    EXPECT_FALSE(g.prevGroup->blocks_raycasts);
-    EXPECT_FLOAT_EQ(g.prevGroup->alpha, 1.0f) << "raised again by the press fades, yet invisible";
-
-    g.Tap(gt::kNextArrow);
-    EXPECT_EQ(g.Index(), 1);
-    g.s.h.frames(40);
-    EXPECT_FALSE(g.nextImage->enabled());
-    g.Tap(gt::kNextArrow);
-    EXPECT_EQ(g.Index(), 1);
-    EXPECT_FLOAT_EQ(g.nextGroup->transform().local_scale().x, 1.0f) << "a hidden arrow takes no press";
-    EXPECT_TRUE(g.prevImage->enabled());
-}
-
-TEST_F(GameButtons, UnlockAllShowsTheNextArrowButNeverMovesPastTheLastStage) {
-    GalleryScene g({{true, 3}, {true, 3}, {true, 3}, {true, 3}});
-    g.s.h.frames(2);
-    g.SetIndex(3);
-    ASSERT_FALSE(g.nextImage->enabled());
-    SettingManager::AllStageUnlock.set_value(true);
-    EXPECT_TRUE(g.nextImage->enabled());
-    g.Tap(gt::kNextArrow);
-    g.s.h.frames(5);
-    EXPECT_EQ(g.Index(), 3);
 }
 
 TEST_F(GameButtons, SettingsOpensThePageAndEachPressRestartsThePanelFade) {
