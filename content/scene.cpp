@@ -62,6 +62,16 @@ namespace puzzles = content::puzzles;
 
 constexpr Color kTitleBackdrop{0.98f, 0.95f, 0.89f, 1};
 
+// Layout sizes in design units, shared by the title and result screens.
+constexpr int kPictureSide = 600;       // the stage picture
+constexpr int kFrameSide = 680;         // the frame around it
+constexpr int kFrameBorder = 40;
+constexpr int kStarSide = 110;          // result stars
+constexpr int kIconSide = 110;          // the in-game home icon
+constexpr float kStarSpacing = 130;
+constexpr Vector2 kArrowSize{90, 140};  // the title's stage arrows
+constexpr Vector2 kMainButtonSize{440, 150};
+
 RichText& rich(SceneObject& o, const std::string& text, float size, Color c,
                TextAlignment align = TextAlignment::Center) {
     return o.add_component_with<RichText>([&](RichText& r) {
@@ -100,8 +110,8 @@ std::vector<Image*> frames(Scene& scene, const std::string& prefix, Transform& p
     std::vector<Image*> out;
     for (art::FrameStyle style : styles) {
         static const char* const kNames[] = {"Gold", "Silver", "Bronze", "Empty"};
-        auto& o = ui(scene, prefix + kNames[static_cast<int>(style)], parent, pos, {680, 680});
-        Image& i = image(o, art::make_frame(style, 600, 600, 40));
+        auto& o = ui(scene, prefix + kNames[static_cast<int>(style)], parent, pos, {kFrameSide, kFrameSide});
+        Image& i = image(o, art::make_frame(style, kPictureSide, kPictureSide, kFrameBorder));
         i.raycast_target = false;
         out.push_back(&i);
     }
@@ -112,12 +122,12 @@ std::vector<Image*> frames(Scene& scene, const std::string& prefix, Transform& p
 std::vector<Ref<Image>> stars(Scene& scene, const std::string& prefix, Transform& parent, float y) {
     std::vector<Ref<Image>> out;
     for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1) * 130;
+        const float x = (static_cast<float>(i) - 1) * kStarSpacing;
         const float dy = i == 1 ? -20.0f : 0.0f;
-        auto& slot = ui(scene, prefix + "Slot" + std::to_string(i + 1), parent, {x, y + dy}, {110, 110});
-        image(slot, art::make_empty_star(110, 110)).raycast_target = false;
-        auto& star = ui(scene, prefix + std::to_string(i + 1), parent, {x, y + dy}, {110, 110});
-        Image& s = image(star, art::make_filled_star(110, 110));
+        auto& slot = ui(scene, prefix + "Slot" + std::to_string(i + 1), parent, {x, y + dy}, {kStarSide, kStarSide});
+        image(slot, art::make_empty_star(kStarSide, kStarSide)).raycast_target = false;
+        auto& star = ui(scene, prefix + std::to_string(i + 1), parent, {x, y + dy}, {kStarSide, kStarSide});
+        Image& s = image(star, art::make_filled_star(kStarSide, kStarSide));
         s.raycast_target = false;
         out.emplace_back(&s);
     }
@@ -146,7 +156,7 @@ void build_title(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_
     auto& t = safe.transform();
 
     label(ui(scene, "Title", t, {0, -140}, {860, 140}, {0.5f, 1}), std::string(GameSettings::ProductName), 84, kInk, true);
-    auto& picture = ui(scene, "StagePicture", t, {0, 130}, {600, 600});
+    auto& picture = ui(scene, "StagePicture", t, {0, 130}, {kPictureSide, kPictureSide});
     Image& painting = image(picture, nullptr);
     painting.sprite = first_picture;
     painting.raycast_target = false;
@@ -154,16 +164,16 @@ void build_title(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first_
                                              {art::FrameStyle::Empty, art::FrameStyle::Bronze,
                                               art::FrameStyle::Silver, art::FrameStyle::Gold});
     std::vector<Ref<Image>> star = stars(scene, "Star", t, -260);
-    auto& prev = ui(scene, "PrevArrow", t, {-395, 130}, {90, 140});
-    image(prev, art::make_left_arrow(90, 140));
+    auto& prev = ui(scene, "PrevArrow", t, {-395, 130}, kArrowSize);
+    image(prev, art::make_left_arrow(static_cast<int>(kArrowSize.x), static_cast<int>(kArrowSize.y)));
     prev.add_component<CanvasGroup>();
     prev.add_component<PreviousStageButton>();
-    auto& next = ui(scene, "NextArrow", t, {395, 130}, {90, 140});
-    image(next, art::make_right_arrow(90, 140));
+    auto& next = ui(scene, "NextArrow", t, {395, 130}, kArrowSize);
+    image(next, art::make_right_arrow(static_cast<int>(kArrowSize.x), static_cast<int>(kArrowSize.y)));
     next.add_component<CanvasGroup>();
     next.add_component<NextStageButton>();
     Label& stage = label(ui(scene, "StageLabel", t, {0, -400}, {600, 90}), "STAGE1", 60, kInk, true);
-    button<StageSelectButton>(scene, "PlayButton", t, {0, -560}, {440, 150}, "PLAY", kAccent);
+    button<StageSelectButton>(scene, "PlayButton", t, {0, -560}, kMainButtonSize, "PLAY", kAccent);
     auto& settings = ui(scene, "SettingsButton", t, {-80, -80}, {100, 100}, {1, 1});
     image(settings, art::make_gear_icon(100, 100, kInk));
     settings.add_component<CanvasGroup>();
@@ -197,8 +207,8 @@ void build_in_game(Scene& scene, Screens& s) {
     s.stage_number = &label(ui(scene, "StageNumber", b, {-340, -22}, {180, 64}), "1", 56, Color::white(), true);
     s.pieces_left = &rich(ui(scene, "PiecesLeft", b, {-60, 0}, {280, 80}), "0/0", 56, Color::white());
     s.elapsed = &rich(ui(scene, "ElapsedTime", b, {170, 0}, {220, 80}), "00:00", 52, Color::white());
-    auto& home = ui(scene, "HomeButton", b, {360, 0}, {110, 110});
-    image(home, art::make_home_icon(110, 110));
+    auto& home = ui(scene, "HomeButton", b, {360, 0}, {kIconSide, kIconSide});
+    image(home, art::make_home_icon(kIconSide, kIconSide));
     s.home_group = &home.add_component<CanvasGroup>();
     home.add_component<BackHomeButton>();
 
@@ -223,14 +233,14 @@ void build_result(Scene& scene, Screens& s, const std::shared_ptr<Sprite>& first
     safe.add_component<SafeAreaAdjuster>();
     auto& t = safe.transform();
     label(ui(scene, "Clear", t, {0, -250}, {800, 140}, {0.5f, 1}), "STAGE CLEAR!", 80, Color::white(), true);
-    auto& picture = ui(scene, "ResultPicture", t, {0, 90}, {600, 600});
+    auto& picture = ui(scene, "ResultPicture", t, {0, 90}, {kPictureSide, kPictureSide});
     Image& painting = image(picture, nullptr);
     painting.sprite = first_picture;
     painting.raycast_target = false;
     const std::vector<Image*> frame = frames(scene, "ResultFrame", t, {0, 90},
                                              {art::FrameStyle::Bronze, art::FrameStyle::Silver, art::FrameStyle::Gold});
     std::vector<Ref<Image>> star = stars(scene, "ResultStar", t, -300);
-    button<ResultNextButton>(scene, "NextButton", t, {0, -520}, {440, 150}, "NEXT", kAccent);
+    button<ResultNextButton>(scene, "NextButton", t, {0, -520}, kMainButtonSize, "NEXT", kAccent);
 
     root.add_component_with<ResultView>([&](ResultView& v) {
         v.resultPuzzlePainting = &painting;
