@@ -183,7 +183,7 @@ void BM_WholeSceneOneThreadAgainstAll(benchmark::State& state) {
     state.counters["all_threads_ms"] = all_ms / n;
     state.counters["speedup"] = one_ms / all_ms;
 }
-BENCHMARK(BM_WholeSceneOneThreadAgainstAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSceneOneThreadAgainstAll)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The whole player process to its first frame (headless), started from this benchmark's
 // folder, on one thread and on all, alternating. Skipped when the player is not built there.
