@@ -1,11 +1,17 @@
-// Cutting a 2048 x 2048 picture into pieces: building every piece's tab mask and cutting its
-// masked image, against a plain masked copy of the same pixel blocks timed in the same
-// iterations. The "ratio" counter is cutting time over plain-copy time.
+// Cutting pictures into pieces, each against a baseline timed in the same iterations:
+// - BM_MaskAndCut: building every piece's tab mask and cutting its masked image of a 2048 x
+//   2048 picture, against a float-masked copy of the same blocks.
+// - BM_Cut: cutting alone (elements ready, as the cores do it) of a 1080 x 1920 and a 4096 x
+//   4096 picture into 20 to 1,000 pieces, against the least a cut can do: one pass over the
+//   same blocks, each pixel's colour copied and its alpha times a ready-made byte mask, into
+//   new buffers.
+// "ratio" is cut time over baseline time, "speed" its inverse (1 = as fast as the baseline).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -23,26 +29,31 @@ constexpr int kBase = 160;               // B, within 2 x SW .. 4 x SW
 constexpr int kTabW = 40, kTabH = 30;    // SW, SH
 
 // Colours spell the pixel's coordinates, so the plain copy can find each piece's block.
+engine::Texture2D coded_picture(int w, int h) {
+    engine::Texture2D p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.set_pixel32(x, y, {static_cast<std::uint8_t>(x & 255), static_cast<std::uint8_t>(y & 255),
+                                 static_cast<std::uint8_t>((x >> 8) | ((y >> 8) << 4)), 255});
+    return p;
+}
+
 const engine::Texture2D& picture() {
-    static const engine::Texture2D t = [] {
-        engine::Texture2D p(kSize, kSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                p.set_pixel32(x, y, {static_cast<std::uint8_t>(x & 255), static_cast<std::uint8_t>(y & 255),
-                                     static_cast<std::uint8_t>((x >> 8) | ((y >> 8) << 4)), 255});
-        return p;
-    }();
+    static const engine::Texture2D t = coded_picture(kSize, kSize);
     return t;
 }
 
-// A knob on a neck with a soft one-pixel rim, its base on the bottom row.
-engine::Texture2D tab_shape() {
-    engine::Texture2D t(kTabW, kTabH);
-    for (int y = 0; y < kTabH; ++y)
-        for (int x = 0; x < kTabW; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - 20.0f, dy = static_cast<float>(y) + 0.5f - 18.0f;
-            const float knob = 11.0f - std::sqrt(dx * dx + dy * dy);
-            const float neck = (y < 12) ? 6.0f - std::fabs(dx) : -1.0f;
+// A knob on a neck with a soft one-pixel rim, its base on the bottom row; 40 x 30 at scale 1.
+engine::Texture2D tab_shape(float scale = 1.0f) {
+    const int w = std::max(4, static_cast<int>(std::lround(kTabW * scale)));
+    const int h = std::max(3, static_cast<int>(std::lround(kTabH * scale)));
+    engine::Texture2D t(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / scale - 20.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / scale - 18.0f;
+            const float knob = (11.0f - std::sqrt(dx * dx + dy * dy)) * scale;
+            const float neck = (dy < -6.0f) ? (6.0f - std::fabs(dx)) * scale : -1.0f;
             const float a = std::clamp(std::max(knob, neck) + 0.5f, 0.0f, 1.0f);
             t.set_pixel(x, y, {0, 0, 0, a});
         }
@@ -54,19 +65,20 @@ struct Grid {
     std::vector<std::array<int, 4>> edges;  // top, left, bottom, right; row order from the top
 };
 
-Grid make_grid(int cols) {
-    Grid g{cols, std::vector<std::array<int, 4>>(static_cast<std::size_t>(cols * cols))};
+Grid make_grid(int cols, int rows) {
+    Grid g{cols, std::vector<std::array<int, 4>>(static_cast<std::size_t>(cols * rows))};
     std::mt19937 rng(7);
-    for (int y = 0; y < cols; ++y)
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
             auto& e = g.edges[static_cast<std::size_t>(y * cols + x)];
             e[0] = y == 0 ? 0 : -g.edges[static_cast<std::size_t>((y - 1) * cols + x)][2];
             e[1] = x == 0 ? 0 : -g.edges[static_cast<std::size_t>(y * cols + x - 1)][3];
-            e[2] = y == cols - 1 ? 0 : (rng() % 2 ? 1 : -1);
+            e[2] = y == rows - 1 ? 0 : (rng() % 2 ? 1 : -1);
             e[3] = x == cols - 1 ? 0 : (rng() % 2 ? 1 : -1);
         }
     return g;
 }
+Grid make_grid(int cols) { return make_grid(cols, cols); }
 
 struct Cutter {
     const engine::Texture2D shape = tab_shape();
@@ -129,32 +141,40 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Reported time is the cutting; both are timed in every iteration so the ratio does not drift
-// with the machine's load.
-void BM_MaskAndCut(benchmark::State& state) {
-    const Grid grid = make_grid(static_cast<int>(state.range(0)));
-    const Cutter cutter;
-    PlainCopy plain(cutter.cut(grid));
+// Times the cut and the baseline in every iteration, so their ratio does not drift with the
+// machine's load; the reported time is the cut's. "ratio" is cut over baseline, "speed" the
+// baseline over the cut.
+template <class Cut, class Plain>
+void time_against(benchmark::State& state, Cut&& cut, Plain&& plain, std::size_t pieces, std::size_t pixels) {
     double cut_total = 0, plain_total = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        auto pieces = cutter.cut(grid);
-        benchmark::DoNotOptimize(pieces.data());
+        cut();
         const double cut_s = seconds_since(t0);
         t0 = std::chrono::steady_clock::now();
-        plain.run();
+        plain();
         const double plain_s = seconds_since(t0);
         cut_total += cut_s;
         plain_total += plain_s;
         state.SetIterationTime(cut_s);
     }
-    std::size_t pixels = 0;
-    for (const auto& b : plain.blocks) pixels += b.factor.size();
-    state.counters["pieces"] = static_cast<double>(grid.edges.size());
+    state.counters["pieces"] = static_cast<double>(pieces);
     state.counters["piece_px"] = static_cast<double>(pixels);
     state.counters["plain_ms"] = benchmark::Counter(plain_total * 1e3 / static_cast<double>(state.iterations()));
     state.counters["ratio"] = cut_total / plain_total;
+    state.counters["speed"] = plain_total / cut_total;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels));
+}
+
+void BM_MaskAndCut(benchmark::State& state) {
+    const Grid grid = make_grid(static_cast<int>(state.range(0)));
+    const Cutter cutter;
+    PlainCopy plain(cutter.cut(grid));
+    std::size_t pixels = 0;
+    for (const auto& b : plain.blocks) pixels += b.factor.size();
+    time_against(
+        state, [&] { benchmark::DoNotOptimize(cutter.cut(grid).data()); }, [&] { plain.run(); }, grid.edges.size(),
+        pixels);
 }
 BENCHMARK(BM_MaskAndCut)->Arg(10)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -164,6 +184,97 @@ void BM_PlainMaskedCopy(benchmark::State& state) {
     for (auto _ : state) plain.run();
 }
 BENCHMARK(BM_PlainMaskedCopy)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// A picture cut as the stage builder plans it: cells as square as the grid allows, the base
+// size the cell's longer side and the tab scaled with it.
+struct Board {
+    engine::Texture2D image;
+    int cols = 0, rows = 0, base = 0;
+    engine::Vector2 ratio;
+    engine::Texture2D shape;
+    std::vector<engine::Color> top, left;
+    std::vector<PuzzleElement> elements;
+
+    Board(int w, int h, int pieces) : image(coded_picture(w, h)) {
+        cols = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<double>(pieces) * w / h))));
+        rows = std::max(1, static_cast<int>(std::lround(static_cast<double>(pieces) / cols)));
+        const double cw = static_cast<double>(w) / cols, ch = static_cast<double>(h) / rows;
+        base = static_cast<int>(std::ceil(std::max(cw, ch)));
+        ratio = {static_cast<float>(cw / base), static_cast<float>(ch / base)};
+        shape = tab_shape(static_cast<float>(base) / static_cast<float>(kBase));
+        top = shape.get_pixels();
+        left = TextureUtility::Rotate90(top, shape.width(), shape.height(), false);
+        const Grid g = make_grid(cols, rows);
+        for (const auto& e : g.edges) elements.emplace_back(e[0], e[1], e[2], e[3], base, shape, top, left);
+    }
+
+    std::vector<std::shared_ptr<engine::Texture2D>> cut() {
+        std::vector<std::shared_ptr<engine::Texture2D>> out;
+        out.reserve(elements.size());
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+                out.push_back(PuzzleElement::ExtractFromImage(image, elements[static_cast<std::size_t>(y * cols + x)],
+                                                              x, y, base, ratio));
+        return out;
+    }
+};
+
+// The baseline: each block's colours with alpha x mask byte (rounded to nearest), one pass.
+struct PlainByteCopy {
+    struct Block { int x, y, w, h; std::vector<std::uint8_t> mask; };
+    const engine::Texture2D& image;
+    std::vector<Block> blocks;
+
+    PlainByteCopy(const engine::Texture2D& picture, const std::vector<std::shared_ptr<engine::Texture2D>>& pieces)
+        : image(picture) {
+        for (const auto& p : pieces) {
+            const engine::Color32 c = p->get_pixel32(0, 0);
+            Block b{c.r | ((c.b & 15) << 8), c.g | ((c.b >> 4) << 8), p->width(), p->height(), {}};
+            for (const engine::Color32 q : p->pixels()) b.mask.push_back(q.a);
+            blocks.push_back(std::move(b));
+        }
+    }
+
+    std::vector<std::vector<engine::Color32>> run() const {
+        std::vector<std::vector<engine::Color32>> out;
+        out.reserve(blocks.size());
+        const engine::Color32* src = image.pixels().data();
+        const auto stride = static_cast<std::size_t>(image.width());
+        for (const Block& b : blocks) {
+            std::vector<engine::Color32>& o = out.emplace_back(b.mask.size());
+            auto* dst = reinterpret_cast<std::uint32_t*>(o.data());
+            const std::uint8_t* m = b.mask.data();
+            for (int row = 0; row < b.h; ++row) {
+                const engine::Color32* s = src + static_cast<std::size_t>(b.y + row) * stride + static_cast<std::size_t>(b.x);
+                for (int col = 0; col < b.w; ++col) {
+                    std::uint32_t q;
+                    std::memcpy(&q, s + col, sizeof q);
+                    const std::uint32_t a = ((q >> 24) * m[col] + 127u) / 255u;
+                    dst[col] = (q & 0x00FFFFFFu) | (a << 24);
+                }
+                dst += b.w;
+                m += b.w;
+            }
+        }
+        return out;
+    }
+};
+
+void BM_Cut(benchmark::State& state) {
+    const bool large = state.range(0) != 0;
+    Board board(large ? 4096 : 1080, large ? 4096 : 1920, static_cast<int>(state.range(1)));
+    const PlainByteCopy plain(board.image, board.cut());
+    std::size_t pixels = 0;
+    for (const auto& b : plain.blocks) pixels += b.mask.size();
+    time_against(
+        state, [&] { benchmark::DoNotOptimize(board.cut().data()); },
+        [&] { benchmark::DoNotOptimize(plain.run().data()); }, board.elements.size(), pixels);
+}
+BENCHMARK(BM_Cut)
+    ->ArgNames({"4096", "pieces"})
+    ->ArgsProduct({{0, 1}, {20, 100, 300, 1000}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,16 +3,26 @@
 //
 // BM_StartUp times every part inside the same iterations, next to a baseline that copies each
 // stage's picture once (the least any cut must do); the "*_ratio" counters are part time over
-// baseline time. The other benchmarks time one part each.
+// baseline time. The other benchmarks time one part each; the last two set the whole scene
+// and the whole player process on every core against one thread, in the same iterations.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/puzzles/stage_puzzles.hpp"
 #include "content/scene.hpp"
 #include "engine/app/engine.hpp"
+#include "engine/core/worker_pool.hpp"
 #include "engine/storage/temporary_data_folder.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -51,13 +61,12 @@ void BM_StartUp(benchmark::State& state) {
         t_base += seconds_since(t0);
 
         cp::StageBuilder builder({}, std::move(drawn));
-        std::vector<cp::StageCut> cuts;
         t0 = Clock::now();
-        for (int i = 0; i < cp::kStageCount; ++i) cuts.push_back(builder.cut(i));
+        std::vector<cp::StageCut> cuts = builder.cut_all();
         t_cut += seconds_since(t0);
 
         t0 = Clock::now();
-        for (cp::StageCut& c : cuts) builder.trace_colliders(c);
+        builder.trace_all(cuts);
         t_trace += seconds_since(t0);
 
         engine::Scene scene;
@@ -87,18 +96,16 @@ BENCHMARK(BM_Paintings)->Unit(benchmark::kMillisecond);
 
 void BM_CutFortyStages(benchmark::State& state) {
     cp::StageBuilder builder({}, paintings());
-    for (auto _ : state)
-        for (int i = 0; i < cp::kStageCount; ++i) benchmark::DoNotOptimize(builder.cut(i));
+    for (auto _ : state) benchmark::DoNotOptimize(builder.cut_all());
 }
 BENCHMARK(BM_CutFortyStages)->Unit(benchmark::kMillisecond);
 
 void BM_TraceFortyStages(benchmark::State& state) {
     cp::StageBuilder builder({}, paintings());
-    std::vector<cp::StageCut> cuts;
-    for (int i = 0; i < cp::kStageCount; ++i) cuts.push_back(builder.cut(i));
+    std::vector<cp::StageCut> cuts = builder.cut_all();
     std::size_t points = 0;
     for (auto _ : state) {
-        for (cp::StageCut& c : cuts) builder.trace_colliders(c);
+        builder.trace_all(cuts);
         benchmark::DoNotOptimize(cuts.front().outlines.data());
     }
     for (const cp::StageCut& c : cuts)
@@ -148,5 +155,92 @@ void BM_WholeSceneAndFirstFrame(benchmark::State& state) {
     state.counters["first_frame_ms"] = frame_ms / n;
 }
 BENCHMARK(BM_WholeSceneAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The same scene and first frame on one thread and on the process's pool, alternating in every
+// iteration so both see the same load: "speedup" is one-thread time over pool time.
+void BM_WholeSceneOneThreadAgainstAll(benchmark::State& state) {
+    engine::TemporaryDataFolder data;
+    const int all = engine::WorkerPool::default_threads();
+    double one_ms = 0, all_ms = 0;
+    auto build = [] {
+        engine::Engine eng;
+        const auto t0 = Clock::now();
+        content::build_game_scene(eng);
+        eng.step(1.0f / 60.0f);
+        return 1e3 * seconds_since(t0);
+    };
+    for (auto _ : state) {
+        engine::WorkerPool::set_shared_threads(1);
+        one_ms += build();
+        engine::WorkerPool::set_shared_threads(all);
+        all_ms += build();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["threads"] = all;
+    state.counters["one_thread_ms"] = one_ms / n;
+    state.counters["all_threads_ms"] = all_ms / n;
+    state.counters["speedup"] = one_ms / all_ms;
+}
+BENCHMARK(BM_WholeSceneOneThreadAgainstAll)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The whole player process to its first frame (headless), started from this benchmark's
+// folder, on one thread and on all, alternating. Skipped when the player is not built there.
+double run_player(const std::string& player, const std::string& data_dir, bool one_thread) {
+    std::vector<std::string> args = {player, "--headless", "--frames", "1", "--data-dir", data_dir};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).rfind("JG_THREADS=", 0) != 0) env_strings.emplace_back(*e);
+    if (one_thread) env_strings.emplace_back("JG_THREADS=1");
+    std::vector<char*> envp;
+    for (std::string& e : env_strings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, player.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return 1e3 * seconds_since(t0);
+}
+
+void BM_PlayerToFirstFrame(benchmark::State& state) {
+    const std::filesystem::path player = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "jigsaw-gallery";
+    if (!std::filesystem::exists(player)) {
+        state.SkipWithError("the player is not built next to this benchmark");
+        return;
+    }
+    const std::string dir = (std::filesystem::temp_directory_path() / ("jg-bench-player-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    double one_ms = 0, all_ms = 0;
+    for (auto _ : state) {
+        const double one = run_player(player.string(), dir, true);
+        const double all = run_player(player.string(), dir, false);
+        if (one < 0 || all < 0) {
+            state.SkipWithError("the player failed");
+            break;
+        }
+        one_ms += one;
+        all_ms += all;
+    }
+    std::filesystem::remove_all(dir);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["threads"] = engine::WorkerPool::default_threads();
+    state.counters["one_thread_ms"] = one_ms / n;
+    state.counters["all_threads_ms"] = all_ms / n;
+    state.counters["speedup"] = one_ms / all_ms;
+}
+BENCHMARK(BM_PlayerToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/worker_pool.hpp"
 #include "game/puzzle/generation/PuzzleElement.hpp"
 #include "game/puzzle/generation/TextureUtility.hpp"
 
@@ -137,6 +138,7 @@ TabShape make_tab_shape(int base_size) {
 }  // namespace
 
 const TabShape& TabShapes::get(int base_size) {
+    std::lock_guard lock(mutex_);
     auto it = shapes_.find(base_size);
     if (it == shapes_.end()) it = shapes_.emplace(base_size, make_tab_shape(base_size)).first;
     return it->second;
@@ -222,22 +224,30 @@ std::vector<CutPiece> cut_pieces(const engine::Texture2D& picture, const PiecePl
 
     struct CellCut {
         std::shared_ptr<engine::Texture2D> texture;
-        int x, y;
+        int x = 0, y = 0;
     };
+    // Cells are cut on every core, each into its own slot; gathering them in cell order keeps
+    // the result that of one thread.
+    std::vector<CellCut> cell_cuts(static_cast<std::size_t>(plan.columns) * static_cast<std::size_t>(plan.rows));
+    engine::WorkerPool::shared().parallel_for(cell_cuts.size(), [&](std::size_t i) {
+        const int c = static_cast<int>(i % static_cast<std::size_t>(plan.columns));
+        const int r = static_cast<int>(i / static_cast<std::size_t>(plan.columns));
+        const auto& e = plan.cellEdges[static_cast<std::size_t>(plan.cell(c, r))];
+        PuzzleElement element(e[kTop], e[kLeft], e[kBottom], e[kRight], B, *tab.texture, tab.top, tab.left);
+        auto texture = PuzzleElement::ExtractFromImage(picture, element, c, r, B, plan.sizeRatio);
+        // The square's top-left corner within the texture gives the block's place in the picture.
+        const engine::Vector2 pivot = element.GetPivot(*texture, plan.sizeRatio);
+        const double corner_x = static_cast<double>(pivot.x) * texture->width();
+        const double corner_y = static_cast<double>(pivot.y) * texture->height();
+        cell_cuts[i] = {std::move(texture), static_cast<int>(std::lround(rx * B * c - corner_x)),
+                        static_cast<int>(std::lround(H - ry * B * r - corner_y))};
+    });
     std::vector<std::vector<CellCut>> by_piece(static_cast<std::size_t>(plan.pieceCount));
     for (int r = 0; r < plan.rows; ++r)
         for (int c = 0; c < plan.columns; ++c) {
-            const auto& e = plan.cellEdges[static_cast<std::size_t>(plan.cell(c, r))];
-            PuzzleElement element(e[kTop], e[kLeft], e[kBottom], e[kRight], B, *tab.texture, tab.top, tab.left);
-            auto texture = PuzzleElement::ExtractFromImage(picture, element, c, r, B, plan.sizeRatio);
-            // The square's top-left corner within the texture gives the block's place in the picture.
-            const engine::Vector2 pivot = element.GetPivot(*texture, plan.sizeRatio);
-            const double corner_x = static_cast<double>(pivot.x) * texture->width();
-            const double corner_y = static_cast<double>(pivot.y) * texture->height();
-            const int x = static_cast<int>(std::lround(rx * B * c - corner_x));
-            const int y = static_cast<int>(std::lround(H - ry * B * r - corner_y));
             by_piece[static_cast<std::size_t>(plan.cellPiece[static_cast<std::size_t>(plan.cell(c, r))])].push_back(
-                {std::move(texture), x, y});
+                std::move(cell_cuts[static_cast<std::size_t>(r) * static_cast<std::size_t>(plan.columns) +
+                                    static_cast<std::size_t>(c)]));
         }
 
     std::vector<CutPiece> pieces;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -50,13 +51,15 @@ struct TabShape {
     std::vector<engine::Color> left;             // turned 90 degrees counter-clockwise
 };
 
-// Tab shapes by base size, made once and reused by every stage cut at that size.
+// Tab shapes by base size, made once and reused by every stage cut at that size; stages cut
+// on several threads share it.
 class TabShapes {
 public:
     const TabShape& get(int base_size);
 
 private:
-    std::map<int, TabShape> shapes_;
+    std::mutex mutex_;
+    std::map<int, TabShape> shapes_;  // nodes stay put, so a returned shape outlives later inserts
 };
 
 struct CutPiece {

@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/core/worker_pool.hpp"
 #include "engine/image/outline.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
@@ -31,9 +33,11 @@ const std::shared_ptr<engine::Texture2D>& StagePaintings::of(int id) const {
 }
 
 StagePaintings draw_stage_paintings(const StageLayout& layout) {
+    // Each painting is drawn on its own canvas from its own seed, so the cores may share them out.
     StagePaintings p;
-    for (int id = 1; id <= art::kPaintingCount; ++id)
-        p.pictures[static_cast<std::size_t>(id - 1)] = art::make_painting(id, layout.picturePixels, layout.picturePixels);
+    engine::WorkerPool::shared().parallel_for(p.pictures.size(), [&](std::size_t i) {
+        p.pictures[i] = art::make_painting(static_cast<int>(i) + 1, layout.picturePixels, layout.picturePixels);
+    });
     return p;
 }
 
@@ -137,9 +141,22 @@ engine::SceneObject& StageBuilder::build_puzzle(engine::Scene& scene, engine::Tr
     return instantiate(scene, parent, c);
 }
 
+std::vector<StageCut> StageBuilder::cut_all() {
+    std::vector<StageCut> cuts(static_cast<std::size_t>(kStageCount));
+    engine::WorkerPool::shared().parallel_for(cuts.size(), [&](std::size_t i) { cuts[i] = cut(static_cast<int>(i)); });
+    return cuts;
+}
+
+void StageBuilder::trace_all(std::vector<StageCut>& cuts) const {
+    engine::WorkerPool::shared().parallel_for(cuts.size(), [&](std::size_t i) { trace_colliders(cuts[i]); });
+}
+
 engine::SceneObject& StageBuilder::build_root(engine::Scene& scene) {
+    // Cutting and tracing are pixel work for the cores; the tree is built here, stage by stage.
+    std::vector<StageCut> cuts = cut_all();
+    trace_all(cuts);
     engine::SceneObject& root = scene.create_object(kStageRootName);
-    for (int i = 0; i < kStageCount; ++i) build_puzzle(scene, &root.transform(), i);
+    for (const StageCut& c : cuts) instantiate(scene, &root.transform(), c);
     return root;
 }
 

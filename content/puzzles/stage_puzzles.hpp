@@ -65,6 +65,9 @@ public:
     StageCut cut(int stage_index);
     void trace_colliders(StageCut& cut) const;
     engine::SceneObject& instantiate(engine::Scene& scene, engine::Transform* parent, const StageCut& cut) const;
+    // The first two for every stage, in stage order, the stages shared out among the cores.
+    std::vector<StageCut> cut_all();
+    void trace_all(std::vector<StageCut>& cuts) const;
 
     // Stage `stage_index`'s puzzle root under `parent` (top level when none), inactive.
     engine::SceneObject& build_puzzle(engine::Scene& scene, engine::Transform* parent, int stage_index);

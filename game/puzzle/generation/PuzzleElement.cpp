@@ -1,18 +1,18 @@
 #include "game/puzzle/generation/PuzzleElement.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 namespace {
 
 bool valid_code(std::int32_t code) { return code >= -1 && code <= 1; }
 
-// The core of both mask applications: output pixel (x, y) takes mask cell (cols[x], rows[y]).
-template <class Pixel>
-void apply_mapped(const std::vector<float>& mask, int mask_width, std::span<const Pixel> source,
+// Output pixel (x, y) takes mask cell (cols[x], rows[y]).
+void apply_mapped(const std::vector<float>& mask, int mask_width, std::span<const engine::Color> source,
                   engine::Texture2D& result, std::span<const int> cols, std::span<const int> rows) {
     const int w = result.width();
     const int h = result.height();
@@ -22,21 +22,49 @@ void apply_mapped(const std::vector<float>& mask, int mask_width, std::span<cons
                                                   static_cast<std::size_t>(mask_width);
         const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = 0; x < w; ++x) {
-            const float m = mask_row[cols[static_cast<std::size_t>(x)]];
-            const Pixel& p = source[base + static_cast<std::size_t>(x)];
-            if constexpr (std::is_same_v<Pixel, engine::Color32>) {
-                // Bytes survive the trip through floats unchanged, so only alpha needs the sum.
-                engine::Color32 c = p;
-                c.a = engine::unit_to_byte(engine::byte_to_unit(p.a) * m);
-                out[base + static_cast<std::size_t>(x)] = c;
-            } else {
-                engine::Color c = p;
-                c.a *= m;
-                out[base + static_cast<std::size_t>(x)] = engine::to_color32(c);
-            }
+            engine::Color c = source[base + static_cast<std::size_t>(x)];
+            c.a *= mask_row[cols[static_cast<std::size_t>(x)]];
+            out[base + static_cast<std::size_t>(x)] = engine::to_color32(c);
         }
     }
     result.apply();
+}
+
+// alpha x mask for byte alpha and byte-fraction mask, rounded as the float path rounds it.
+const std::array<std::uint8_t, 256 * 256>& alpha_table() {
+    static const auto table = [] {
+        std::array<std::uint8_t, 256 * 256> t{};
+        for (int m = 0; m < 256; ++m)
+            for (int a = 0; a < 256; ++a)
+                t[static_cast<std::size_t>(m * 256 + a)] = engine::unit_to_byte(
+                    engine::byte_to_unit(static_cast<std::uint8_t>(a)) * engine::byte_to_unit(static_cast<std::uint8_t>(m)));
+        return t;
+    }();
+    return table;
+}
+
+// One row of a cut: the picture's colours with the mask's alpha. An opaque source pixel takes
+// the mask byte as it is (1 x m rounds to m), so the first loop is a straight copy; the
+// few rows holding translucent pixels are mended after.
+void cut_row(const engine::Color32* src, const std::uint8_t* mask_row, int w, engine::Color32* dst,
+             const float* exact_fallback, const int* cols) {
+    std::uint32_t all_alpha = 0xFF000000u;
+    auto* out = reinterpret_cast<std::uint32_t*>(dst);
+    for (int x = 0; x < w; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, src + x, sizeof p);
+        all_alpha &= p;
+        out[x] = (p & 0x00FFFFFFu) | (std::uint32_t{mask_row[x]} << 24);
+    }
+    if ((all_alpha & 0xFF000000u) == 0xFF000000u) return;
+    const auto& table = alpha_table();
+    for (int x = 0; x < w; ++x) {
+        const std::uint8_t a = src[x].a;
+        if (a == 255) continue;
+        dst[x].a = exact_fallback == nullptr
+                       ? table[static_cast<std::size_t>(mask_row[x]) * 256 + a]
+                       : engine::unit_to_byte(engine::byte_to_unit(a) * exact_fallback[cols[x]]);
+    }
 }
 
 // Global mask cell of an image pixel, by the pixel's centre: the same for every piece.
@@ -96,20 +124,49 @@ PuzzleElement::PuzzleElement(std::int32_t _top, std::int32_t _left, std::int32_t
     pixelOffset = engine::Rect{static_cast<float>(L), static_cast<float>(T), static_cast<float>(R),
                                static_cast<float>(D)};
 
-    mask.assign(static_cast<std::size_t>(maskWidth) * static_cast<std::size_t>(maskHeight), 0.0f);
+    const auto cells = static_cast<std::size_t>(maskWidth) * static_cast<std::size_t>(maskHeight);
+    mask.assign(cells, 0.0f);
+    byteMask.assign(cells, 0);
     for (int row = D; row < D + B; ++row) {
         std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(row) * maskWidth + L, B, 1.0f);
+        std::fill_n(byteMask.begin() + static_cast<std::ptrdiff_t>(row) * maskWidth + L, B, std::uint8_t{255});
     }
     if (_flatElements) return;
 
     const int c0 = L + (B - SW) / 2;
     const int r0 = D + (B - SW) / 2;
     // Walking the source backwards turns the shape by 180 degrees; a blank is cut with the
-    // orientation of the neighbour's tab that fills it.
-    if (_top != 0) FillMask(c0, maskHeight - SH, c0 + SW, maskHeight, maskWidth, mask, _topPixels, _top, _top);
-    if (_bottom != 0) FillMask(c0, 0, c0 + SW, SH, maskWidth, mask, _topPixels, -_bottom, _bottom);
-    if (_left != 0) FillMask(0, r0, SH, r0 + SW, maskWidth, mask, _leftPixels, _left, _left);
-    if (_right != 0) FillMask(maskWidth - SH, r0, maskWidth, r0 + SW, maskWidth, mask, _leftPixels, -_right, _right);
+    // orientation of the neighbour's tab that fills it. Only the cells a side touched need
+    // their bytes made again: every other cell is 0 or 1.
+    if (_top != 0) {
+        FillMask(c0, maskHeight - SH, c0 + SW, maskHeight, maskWidth, mask, _topPixels, _top, _top);
+        CopyToByteMask(c0, maskHeight - SH, c0 + SW, maskHeight);
+    }
+    if (_bottom != 0) {
+        FillMask(c0, 0, c0 + SW, SH, maskWidth, mask, _topPixels, -_bottom, _bottom);
+        CopyToByteMask(c0, 0, c0 + SW, SH);
+    }
+    if (_left != 0) {
+        FillMask(0, r0, SH, r0 + SW, maskWidth, mask, _leftPixels, _left, _left);
+        CopyToByteMask(0, r0, SH, r0 + SW);
+    }
+    if (_right != 0) {
+        FillMask(maskWidth - SH, r0, maskWidth, r0 + SW, maskWidth, mask, _leftPixels, -_right, _right);
+        CopyToByteMask(maskWidth - SH, r0, maskWidth, r0 + SW);
+    }
+}
+
+void PuzzleElement::CopyToByteMask(int _x, int _y, int _width, int _height) {
+    for (int row = _y; row < _height; ++row) {
+        const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(maskWidth);
+        for (std::size_t i = base + static_cast<std::size_t>(_x); i < base + static_cast<std::size_t>(_width); ++i) {
+            const float v = mask[i];
+            const std::uint8_t b = engine::unit_to_byte(v);
+            byteMask[i] = b;
+            byteMaskExact = byteMaskExact && (v == engine::byte_to_unit(b) ||
+                                              v == 1.0f - engine::byte_to_unit(static_cast<std::uint8_t>(255 - b)));
+        }
+    }
 }
 
 void PuzzleElement::FillMask(int _x, int _y, int _width, int _height, int _rowWidth, std::vector<float>& _mask,
@@ -148,7 +205,7 @@ void PuzzleElement::ApplyMask(std::span<const engine::Color> _sourcePixels, engi
     std::vector<int> rows(static_cast<std::size_t>(h));
     for (int x = 0; x < w; ++x) cols[static_cast<std::size_t>(x)] = static_cast<int>(std::int64_t{maskWidth} * x / w);
     for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = static_cast<int>(std::int64_t{maskHeight} * y / h);
-    apply_mapped<engine::Color>(mask, maskWidth, _sourcePixels, _result, cols, rows);
+    apply_mapped(mask, maskWidth, _sourcePixels, _result, cols, rows);
 }
 
 std::shared_ptr<engine::Texture2D> PuzzleElement::ExtractFromImage(const engine::Texture2D& _image,
@@ -184,29 +241,42 @@ std::shared_ptr<engine::Texture2D> PuzzleElement::ExtractFromImage(const engine:
                                     std::to_string(ry) + ")");
     }
     const std::int64_t py = H - below_row;  // lower-left row, counted from the bottom
-    auto out_of_int = [](std::int64_t v) { return v < INT32_MIN || v > INT32_MAX; };
-    if (out_of_int(px) || out_of_int(py) || out_of_int(w) || out_of_int(h)) {
+    if (px < 0 || py < 0 || px + w > _image.width() || py + h > H) {
         throw std::out_of_range("ExtractFromImage: piece block lies outside the picture");
     }
-    // Read as bytes: the same result as the float block through ApplyMask, at a quarter of the memory.
-    const std::vector<engine::Color32> block =
-        _image.get_pixels32(static_cast<int>(px), static_cast<int>(py), static_cast<int>(w), static_cast<int>(h));
 
     const int mw = e.maskWidth;
     const int mh = e.maskHeight;
+    const int wi = static_cast<int>(w);
+    const int hi = static_cast<int>(h);
     std::vector<int> cols(static_cast<std::size_t>(w));
     for (std::int64_t x = 0; x < w; ++x) {
         cols[static_cast<std::size_t>(x)] = static_cast<int>(std::clamp<std::int64_t>(cell_of(px + x, rx) - gx0, 0, mw - 1));
     }
-    std::vector<int> rows(static_cast<std::size_t>(h));
-    for (std::int64_t r = 0; r < h; ++r) {
-        const std::int64_t from_top = cell_of(below_row - 1 - r, ry) - gy0;
-        rows[static_cast<std::size_t>(r)] = static_cast<int>(std::clamp<std::int64_t>(mh - 1 - from_top, 0, mh - 1));
-    }
 
-    auto result = std::make_shared<engine::Texture2D>(static_cast<int>(w), static_cast<int>(h));
+    // One pass: each result row is written once, from the picture row and the mask row
+    // stretched to the block's width (made once per mask row, not per pixel).
+    auto result = std::make_shared<engine::Texture2D>(wi, hi);
     result->set_wrap_mode(engine::WrapMode::Clamp);
-    apply_mapped<engine::Color32>(e.mask, mw, block, *result, cols, rows);
+    std::vector<std::uint8_t> stretched(static_cast<std::size_t>(w));
+    int stretched_row = -1;
+    const engine::Color32* picture = _image.pixels().data();
+    engine::Color32* out = result->pixels().data();
+    const auto image_w = static_cast<std::size_t>(_image.width());
+    for (int r = 0; r < hi; ++r) {
+        const std::int64_t from_top = cell_of(below_row - 1 - r, ry) - gy0;
+        const int row = static_cast<int>(std::clamp<std::int64_t>(mh - 1 - from_top, 0, mh - 1));
+        const std::size_t mask_base = static_cast<std::size_t>(row) * static_cast<std::size_t>(mw);
+        if (row != stretched_row) {
+            const std::uint8_t* m = e.byteMask.data() + mask_base;
+            for (int x = 0; x < wi; ++x) stretched[static_cast<std::size_t>(x)] = m[cols[static_cast<std::size_t>(x)]];
+            stretched_row = row;
+        }
+        cut_row(picture + static_cast<std::size_t>(py + r) * image_w + static_cast<std::size_t>(px), stretched.data(), wi,
+                out + static_cast<std::size_t>(r) * static_cast<std::size_t>(wi),
+                e.byteMaskExact ? nullptr : e.mask.data() + mask_base, cols.data());
+    }
+    result->apply();
 
     // The square's top-left corner, where the piece's sprite is placed: column rx * B * x and,
     // from the bottom, row H - ry * B * y of the picture.

@@ -38,6 +38,12 @@ public:
 
 private:
     std::vector<float> mask;
+    // The same cells as bytes for cutting. Exact says every cell is a byte fraction or one
+    // minus one, whose products with a byte alpha the byte table rounds as the floats would.
+    std::vector<std::uint8_t> byteMask;
+    bool byteMaskExact = true;
+    // Remakes the bytes of the cells [_x, _width) x [_y, _height) (END coordinates).
+    void CopyToByteMask(int _x, int _y, int _width, int _height);
 
 public:
     std::int32_t maskWidth = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/worker_pool.hpp"
 #include "engine/image/outline.hpp"
 #include "engine/net/image_download.hpp"
 #include "engine/physics2d/collider2d.hpp"
@@ -148,23 +149,33 @@ void PuzzleGenerator_Runtime::GeneratePuzzlePieces(std::int32_t _cols, std::int3
     const std::vector<engine::Color> leftPixels =
         TextureUtility::Rotate90(topPixels, _subElement.width(), _subElement.height(), false);
 
-    auto at = [&](int x, int y) -> PuzzleElement& { return *puzzleGrid[static_cast<std::size_t>(y * _cols + x)]; };
+    // The edges are drawn here in grid order, as before; only the pixels go to the cores, each
+    // piece into its own slot.
+    struct Edges { std::int32_t top, left, bottom, right; };
+    std::vector<Edges> edges(static_cast<std::size_t>(_cols) * static_cast<std::size_t>(_rows));
+    auto at = [&](int x, int y) -> Edges& { return edges[static_cast<std::size_t>(y * _cols + x)]; };
     // -1 or +1 with equal chance.
     auto draw = [] { return engine::Random::range(-1, 1) * 2 + 1; };
-
     for (int y = 0; y < _rows; ++y) {
         for (int x = 0; x < _cols; ++x) {
             const std::int32_t top = y == 0 ? 0 : -at(x, y - 1).bottom;
             const std::int32_t left = x == 0 ? 0 : -at(x - 1, y).right;
             const std::int32_t bottom = y == _rows - 1 ? 0 : draw();
             const std::int32_t right = x == _cols - 1 ? 0 : draw();
-            auto element = std::make_shared<PuzzleElement>(top, left, bottom, right, _elementBaseSize, _subElement,
-                                                           topPixels, leftPixels, false);
-            puzzleGrid[static_cast<std::size_t>(y * _cols + x)] = element;
-            element->texture = PuzzleElement::ExtractFromImage(*_image, *element, x, y, _elementBaseSize, ratio);
-            element->pivot = element->GetPivot(*element->texture, ratio);
+            at(x, y) = {top, left, bottom, right};
         }
     }
+
+    engine::WorkerPool::shared().parallel_for(edges.size(), [&](std::size_t i) {
+        const int x = static_cast<int>(i % static_cast<std::size_t>(_cols));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(_cols));
+        const Edges& e = edges[i];
+        auto element = std::make_shared<PuzzleElement>(e.top, e.left, e.bottom, e.right, _elementBaseSize,
+                                                       _subElement, topPixels, leftPixels, false);
+        element->texture = PuzzleElement::ExtractFromImage(*_image, *element, x, y, _elementBaseSize, ratio);
+        element->pivot = element->GetPivot(*element->texture, ratio);
+        puzzleGrid[i] = std::move(element);
+    });
 }
 
 std::string PuzzleGenerator_Runtime::RootName() const {

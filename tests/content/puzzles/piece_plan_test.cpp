@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <vector>
 
 #include "content/puzzles/piece_cutting.hpp"
+#include "engine/core/worker_pool.hpp"
+#include "engine/image/texture.hpp"
 
 namespace cp = content::puzzles;
 
@@ -127,3 +130,51 @@ TEST(PiecePlan, RefusesNoPiecesAndPicturesTooSmallForTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, so a misplaced block shows.
+engine::Texture2D noise_picture(int size) {
+    engine::Texture2D t(size, size);
+    std::uint32_t h = 2166136261u;
+    for (engine::Color32& c : t.pixels()) {
+        h = (h ^ 0x9Eu) * 16777619u;
+        c = {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16),
+             static_cast<std::uint8_t>(h % 5 == 0 ? 128 : 255)};
+    }
+    return t;
+}
+
+// Restores the process's pool after a test changes its size.
+struct SharedThreads {
+    explicit SharedThreads(int n) { engine::WorkerPool::set_shared_threads(n); }
+    ~SharedThreads() { engine::WorkerPool::set_shared_threads(engine::WorkerPool::default_threads()); }
+};
+
+}  // namespace
+
+TEST(PieceCutting, CuttingOnManyThreadsGivesTheOneThreadPixelsAndPlaces) {
+    const engine::Texture2D picture = noise_picture(300);
+    for (int pieces : {7, 24}) {
+        SCOPED_TRACE(pieces);
+        const cp::PiecePlan plan = cp::plan_pieces(pieces, 300, 11);
+        std::vector<cp::CutPiece> one, many;
+        {
+            SharedThreads t(1);
+            cp::TabShapes tabs;
+            one = cp::cut_pieces(picture, plan, tabs);
+        }
+        {
+            SharedThreads t(6);
+            cp::TabShapes tabs;
+            many = cp::cut_pieces(picture, plan, tabs);
+        }
+        ASSERT_EQ(one.size(), many.size());
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(one[i].originX, many[i].originX) << i;
+            EXPECT_EQ(one[i].originY, many[i].originY) << i;
+            EXPECT_EQ(one[i].texture->width(), many[i].texture->width()) << i;
+            EXPECT_TRUE(one[i].texture->pixels() == many[i].texture->pixels()) << "piece " << i;
+        }
+    }
+}

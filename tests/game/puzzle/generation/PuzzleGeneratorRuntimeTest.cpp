@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/worker_pool.hpp"
 #include "engine/image/png.hpp"
 #include "engine/net/net_system.hpp"
 #include "engine/physics2d/collider2d.hpp"
@@ -246,6 +247,35 @@ TEST_F(Generator, TabsFollowTheClockSeedAndMatchTheirNeighbours) {
         }
         EXPECT_EQ(inner, 3 * 5 + 4 * 4);  // bottoms above the last row, rights left of the last column
     }
+}
+
+// The cores cut the pieces; the pieces are those of one thread, pixel for pixel.
+TEST_F(Generator, PiecesCutOnManyThreadsEqualTheOneThreadCut) {
+    auto picture = std::make_shared<Texture2D>(500, 400);
+    std::uint32_t n = 2166136261u;
+    for (engine::Color32& c : picture->pixels()) {
+        n = (n ^ 0x5Au) * 16777619u;
+        c = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16),
+             static_cast<std::uint8_t>(n % 3 == 0 ? 200 : 255)};
+    }
+    picture->set_name("noise");
+    gen->cols = 5;
+    gen->rows = 4;
+    std::vector<std::vector<engine::Color32>> cuts[2];
+    std::vector<engine::Vector2> pivots[2];
+    const int threads[2] = {1, 6};
+    for (int k = 0; k < 2; ++k) {
+        engine::WorkerPool::set_shared_threads(threads[k]);
+        ASSERT_NE(gen->CreatePuzzleFromImage(picture), nullptr);
+        for (const auto& el : gen->Grid()) {
+            cuts[k].push_back(el->texture->pixels());
+            pivots[k].push_back(el->pivot);
+        }
+    }
+    engine::WorkerPool::set_shared_threads(engine::WorkerPool::default_threads());
+    ASSERT_EQ(cuts[0].size(), 20u);
+    EXPECT_TRUE(cuts[0] == cuts[1]);
+    EXPECT_TRUE(pivots[0] == pivots[1]);
 }
 
 TEST_F(Generator, TwoByTwoDrawsBottomThenRightInRowOrder) {

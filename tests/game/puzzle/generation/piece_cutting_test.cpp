@@ -295,3 +295,70 @@ TEST(PieceCutting, ABlockOutsideThePictureOrAnEmptyPieceImageIsAnErrorNotARead) 
     // The pivot of a texture it did not cut falls back to the formula, and never divides by zero.
     EXPECT_EQ(inner.GetPivot(Texture2D{}, {1, 1}), (Vector2{0, 0}));
 }
+
+// The cut against the rule written out pixel by pixel: each pixel's colour from the picture and
+// its alpha times the mask cell its centre falls in, rounded as floats round it. Translucent
+// pictures, blanks (one minus a tab alpha), blanks meeting in a corner (products) and tab
+// alphas that are no byte fraction all take their own path through the byte mask.
+TEST(PieceCutting, TheCutEqualsThePixelByPixelRuleOnTranslucentPictures) {
+    auto alpha_at = [](int x, int y) {
+        const unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+        return static_cast<std::uint8_t>(h % 3 == 0 ? 255 : h % 7 == 0 ? 0 : (h >> 4) % 256);
+    };
+    auto odd_alphas = [](std::vector<Color> pixels) {
+        for (Color& c : pixels) c.a = c.a * 0.9137f + 0.0311f;
+        return pixels;
+    };
+    struct Case { int base, sw, sh; bool soft, odd; std::array<int, 4> codes; float rx, ry; };
+    const Case cases[] = {
+        {B, SW, SH, false, false, {+1, -1, -1, +1}, 1.37f, 0.81f},
+        {B, SW, SH, true, false, {-1, -1, -1, -1}, 0.73f, 1.0f},
+        {B, SW, SH, true, false, {+1, +1, +1, +1}, 2.5f, 1.9f},
+        {B, SW, SH, true, true, {-1, +1, +1, -1}, 1.1f, 1.3f},
+        {12, 8, 6, true, false, {-1, -1, -1, -1}, 1.6f, 0.9f},  // blanks overlap in the corners
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "case codes " << k.codes[0] << k.codes[1] << k.codes[2] << k.codes[3]
+                                        << " base " << k.base << " ratio " << k.rx << "x" << k.ry);
+        std::mt19937 rng(static_cast<unsigned>(k.base * 7 + k.sw));
+        Texture2D shape(k.sw, k.sh);
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x)
+                shape.set_pixel32(x, y, {0, 0, 0, static_cast<std::uint8_t>(k.soft ? rng() % 256 : (rng() % 2) * 255)});
+        std::vector<Color> top = shape.get_pixels();
+        std::vector<Color> left = TextureUtility::Rotate90(top, k.sw, k.sh, false);
+        if (k.odd) {
+            top = odd_alphas(top);
+            left = odd_alphas(left);
+        }
+        const int cx = 1, cy = 1;
+        const int W = static_cast<int>(std::ceil(3 * k.base * k.rx)), H = static_cast<int>(std::ceil(3 * k.base * k.ry));
+        Texture2D picture = coordinate_picture(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                Color32 c = picture.get_pixel32(x, y);
+                c.a = alpha_at(x, y);
+                picture.set_pixel32(x, y, c);
+            }
+        PuzzleElement el(k.codes[0], k.codes[1], k.codes[2], k.codes[3], k.base, shape, top, left);
+        const auto got = PuzzleElement::ExtractFromImage(picture, el, cx, cy, k.base, {k.rx, k.ry});
+
+        const int gx0 = k.base * cx - static_cast<int>(el.pixelOffset.x);
+        const int gy0 = k.base * cy - static_cast<int>(el.pixelOffset.y);
+        const int mw = el.maskWidth, mh = el.maskHeight;
+        int mismatches = 0;
+        for (int j = 0; j < got->height(); ++j)
+            for (int i = 0; i < got->width(); ++i) {
+                const Color32 c = got->get_pixel32(i, j);
+                const auto [x, y] = coordinates_of(c);
+                const int col = static_cast<int>(std::floor((x + 0.5) / static_cast<double>(k.rx))) - gx0;
+                const int from_top = static_cast<int>(std::floor((H - 1 - y + 0.5) / static_cast<double>(k.ry))) - gy0;
+                ASSERT_TRUE(col >= 0 && col < mw && from_top >= 0 && from_top < mh) << i << "," << j;
+                const float m = el.GetMask()[static_cast<std::size_t>((mh - 1 - from_top) * mw + col)];
+                Color32 want = picture.get_pixel32(x, y);
+                want.a = engine::unit_to_byte(engine::byte_to_unit(alpha_at(x, y)) * m);
+                if (!(c == want) && ++mismatches <= 5) ADD_FAILURE() << "pixel " << i << "," << j << " alpha " << int{c.a} << " want " << int{want.a};
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
