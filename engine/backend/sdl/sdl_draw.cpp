@@ -38,9 +38,16 @@ Vector2 layout_box(const TextLayout& l) {
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, std::shared_ptr<const TtfFontMetrics> font)
     : renderer_(renderer), font_(std::move(font)) {}
 
+void SdlDrawer::release(TextureEntry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    for (const Fitted& f : e.fitted)
+        if (f.texture) SDL_DestroyTexture(f.texture);
+    e.texture = nullptr;
+    e.fitted.clear();
+}
+
 SdlDrawer::~SdlDrawer() {
-    for (auto& [key, e] : textures_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : textures_) release(e);
     for (auto& [key, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
@@ -71,7 +78,7 @@ SDL_Texture* SdlDrawer::texture_for(const std::shared_ptr<Texture2D>& texture) {
     TextureEntry& e = textures_[texture.get()];
     if (e.source.expired() || e.source.lock() != texture) {
         // A texture that died left its address to this one.
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        release(e);
         e = TextureEntry{};
         e.source = texture;
     } else if (e.version == texture->version() && e.width == texture->width() && e.height == texture->height()) {
@@ -158,13 +165,20 @@ bool SdlDrawer::set_clip(const Rect& clip) {
     const float sx = static_cast<float>(width_), sy = static_cast<float>(height_);
     const int x0 = static_cast<int>(std::lround(clip.x)), x1 = static_cast<int>(std::lround(clip.x_max()));
     const int y0 = static_cast<int>(std::lround(clip.y)), y1 = static_cast<int>(std::lround(clip.y_max()));
+    // Setting the clip ends a batch on hardware renderers, so an unchanged one is left alone.
     if (x0 <= 0 && y0 <= 0 && x1 >= sx && y1 >= sy) {
+        if (clip_set_ && clip_.w < 0) return true;
         SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = {0, 0, -1, -1};
+        clip_set_ = true;
         return true;
     }
     if (x1 <= x0 || y1 <= y0) return false;
     const SDL_Rect r{x0, height_ - y1, x1 - x0, y1 - y0};
+    if (clip_set_ && SDL_RectEquals(&r, &clip_)) return true;
     SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = r;
+    clip_set_ = true;
     return true;
 }
 
@@ -190,14 +204,156 @@ void SdlDrawer::draw_geometry(SDL_Texture* texture, const QuadCommand& q) {
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
+namespace {
+
+// Straight-alpha bilinear sample of the texel rectangle `src` (row 0 at the bottom) at
+// (u, v) texels from its corner, its edge texels repeated outwards.
+Color32 sample(const Texture2D& t, const SDL_Rect& src, float u, float v) {
+    const float fx = u - 0.5f, fy = v - 0.5f;
+    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    const float ax = fx - static_cast<float>(ix), ay = fy - static_cast<float>(iy);
+    const auto& px = t.pixels();
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int x = src.x + std::clamp(ix + dx, 0, src.w - 1), y = src.y + std::clamp(iy + dy, 0, src.h - 1);
+            const Color32 c = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) + static_cast<std::size_t>(x)];
+            const float w = (dx ? ax : 1 - ax) * (dy ? ay : 1 - ay) * static_cast<float>(c.a);
+            r += w * static_cast<float>(c.r);
+            g += w * static_cast<float>(c.g);
+            b += w * static_cast<float>(c.b);
+            a += w;
+        }
+    if (a <= 0) return {0, 0, 0, 0};
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    return {byte(r / a), byte(g / a), byte(b / a), byte(a)};
+}
+
+}  // namespace
+
+SDL_Texture* SdlDrawer::fitted(TextureEntry& e, const Texture2D& picture, const SDL_Rect& src,
+                               const std::array<float, 4>& key, int width, int height) {
+    constexpr std::size_t kKeep = 4;  // places a texture is seen at in one frame, mostly one
+    Fitted* slot = nullptr;
+    for (Fitted& f : e.fitted)
+        if (f.key == key && f.src.x == src.x && f.src.y == src.y && f.src.w == src.w && f.src.h == src.h &&
+            f.version == e.version) {
+            f.last_used = frame_;
+            return f.texture;
+        }
+    if (e.fitted.size() < kKeep) {
+        slot = &e.fitted.emplace_back();
+    } else {
+        slot = &*std::min_element(e.fitted.begin(), e.fitted.end(),
+                                  [](const Fitted& a, const Fitted& b) { return a.last_used < b.last_used; });
+    }
+    if (slot->texture && (slot->width != width || slot->height != height)) {
+        SDL_DestroyTexture(slot->texture);
+        slot->texture = nullptr;
+    }
+    if (!slot->texture) {
+        slot->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!slot->texture) return nullptr;
+        SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+    }
+    slot->width = width;
+    slot->height = height;
+    slot->key = key;
+    slot->src = src;
+    slot->version = e.version;
+    slot->last_used = frame_;
+    // Pixel centres go back into the texture through the quad's own mapping, rows from the top.
+    const float sx = static_cast<float>(src.w) / key[2], sy = static_cast<float>(src.h) / key[3];
+    const float first_x = key[0], first_y = key[1];
+    fitted_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        const float v = (key[3] - first_y - static_cast<float>(row)) * sy;
+        Color32* out = fitted_pixels_.data() + static_cast<std::ptrdiff_t>(row) * width;
+        for (int col = 0; col < width; ++col) out[col] = sample(picture, src, (first_x + static_cast<float>(col)) * sx, v);
+    }
+    SDL_UpdateTexture(slot->texture, nullptr, fitted_pixels_.data(), width * 4);
+    return slot->texture;
+}
+
+// An upright, unmirrored quad over whole texels is copied rather than rasterised as two
+// triangles (SDL's software renderer rasterises those pixel by pixel). It covers the pixels
+// whose centres it covers, as the triangles would. Drawn at another size than its texels, it
+// is resampled once for its size and sub-pixel place and then copied as it is.
+bool SdlDrawer::draw_copy(SDL_Texture* texture, const QuadCommand& q, TextureEntry* entry) {
+    const auto& c = q.corners;
+    const auto& uv = q.uvs;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-3f; };
+    if (!same(c[0].y, c[1].y) || !same(c[2].y, c[3].y) || !same(c[0].x, c[3].x) || !same(c[1].x, c[2].x)) return false;
+    if (!(c[1].x > c[0].x && c[3].y > c[0].y)) return false;
+    SDL_Rect src{};  // row 0 at the top, as SDL has it
+    SDL_Rect texels{};  // row 0 at the bottom, as Texture2D has it
+    if (texture) {
+        if (!same(uv[0].x, uv[3].x) || !same(uv[1].x, uv[2].x) || !same(uv[0].y, uv[1].y) || !same(uv[2].y, uv[3].y))
+            return false;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const float u0 = uv[0].x * static_cast<float>(tw), u1 = uv[1].x * static_cast<float>(tw);
+        const float v0 = uv[0].y * static_cast<float>(th), v1 = uv[3].y * static_cast<float>(th);
+        const auto whole = [](float v) { return std::fabs(v - std::round(v)) <= 1e-2f; };
+        if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || !(u1 > u0) || !(v1 > v0)) return false;
+        const int x0 = static_cast<int>(std::lround(u0)), x1 = static_cast<int>(std::lround(u1));
+        const int y0 = static_cast<int>(std::lround(v0)), y1 = static_cast<int>(std::lround(v1));
+        if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th) return false;
+        src = {x0, th - y1, x1 - x0, y1 - y0};
+        texels = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (!set_clip(q.clip)) return true;
+    // In SDL's pixels, y down; a pixel is covered when its top left corner is, as SDL's
+    // triangles cover it.
+    const float h = static_cast<float>(height_);
+    const float left = c[0].x, right = c[1].x, top = h - c[3].y, bottom = h - c[0].y;
+    // An edge a rounding error past a pixel corner still takes it, so two quads meeting there
+    // agree on it whatever the float noise of their corners.
+    const auto edge = [](float v) { return static_cast<int>(std::ceil(v - 1e-3f)); };
+    const int x0 = edge(left), x1 = edge(right), y0 = edge(top), y1 = edge(bottom);
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel
+    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    // A text picture is drawn at the size it shows; a pixel more or less is the layout's rounding.
+    if (texture && !entry && std::abs(dst.w - src.w) <= 1 && std::abs(dst.h - src.h) <= 1) {
+        dst.w = src.w;
+        dst.h = src.h;
+    }
+    const SDL_Color col = sdl_color(q.tint);
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return true;
+    }
+    constexpr long kMostFittedPixels = 2048L * 2048L;
+    const bool scaled = dst.w != src.w || dst.h != src.h || !same(right - left, static_cast<float>(src.w)) ||
+                        !same(bottom - top, static_cast<float>(src.h));
+    SDL_Texture* drawn = texture;
+    const SDL_Rect* part = &src;
+    if (scaled && entry && q.texture && static_cast<long>(dst.w) * dst.h <= kMostFittedPixels) {
+        const std::array<float, 4> key{static_cast<float>(x0) + 0.5f - left, static_cast<float>(y0) + 0.5f - top,
+                                       right - left, bottom - top};
+        if (SDL_Texture* f = fitted(*entry, *q.texture, texels, key, dst.w, dst.h)) {
+            drawn = f;
+            part = nullptr;
+        }
+    }
+    SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(drawn, col.a);
+    SDL_RenderCopy(renderer_, drawn, part, &dst);
+    return true;
+}
+
 void SdlDrawer::draw_quad(const QuadCommand& q) {
     if (q.tint.a <= 0) return;
     SDL_Texture* tex = nullptr;
+    TextureEntry* entry = nullptr;
     if (q.texture) {
         tex = texture_for(q.texture);
         if (!tex) return;
+        entry = &textures_.at(q.texture.get());
     }
-    draw_geometry(tex, q);
+    if (!draw_copy(tex, q, entry)) draw_geometry(tex, q);
 }
 
 // The text's picture, placed at the top left of its rectangle.
@@ -213,13 +369,13 @@ void SdlDrawer::draw_text(const TextCommand& t) {
     q.uvs = {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
     q.tint = {1, 1, 1, t.color.a};
     q.clip = t.clip;
-    draw_geometry(tex, q);
+    if (!draw_copy(tex, q, nullptr)) draw_geometry(tex, q);
 }
 
 void SdlDrawer::sweep() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            release(it->second);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -237,6 +393,7 @@ void SdlDrawer::sweep() {
 
 void SdlDrawer::read_back() {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_set_ = false;
     Texture2D frame(width_, height_);
     std::vector<Color32> rows(frame.pixels().size());
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), width_ * 4) != 0) {
@@ -268,6 +425,7 @@ void SdlDrawer::submit(const DrawList& list) {
         height_ = list.screen_height;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_set_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -2,10 +2,12 @@
 // Draws a draw list with an SDL renderer (internal to the SDL backend: includes SDL).
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/draw_list.hpp"
 
@@ -32,12 +34,23 @@ public:
     std::size_t cached_texts() const { return texts_.size(); }
 
 private:
+    // A part of a texture resampled for one size and sub-pixel place on the output, so it is
+    // copied pixel for pixel. Every quad so drawn samples the scene at the same points, so
+    // pieces cut from one picture meet without a gap whatever their scale and place.
+    struct Fitted {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::array<float, 4> key{};  // first pixel centre from the left and top edges (y down), width, height
+        SDL_Rect src{};              // texels, row 0 at the bottom
+        std::uint64_t version = 0, last_used = 0;
+    };
     struct TextureEntry {
         std::weak_ptr<Texture2D> source;  // identity: a new texture at an old address is new
         std::uint64_t version = 0;
         int width = 0, height = 0;
         SDL_Texture* texture = nullptr;
         bool failed = false;  // too large for the renderer: logged once, drawn as nothing
+        std::vector<Fitted> fitted;
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -50,8 +63,12 @@ private:
     bool set_clip(const Rect& clip);
     void draw_clear(const ClearCommand& c);
     void draw_geometry(SDL_Texture* texture, const QuadCommand& q);
+    bool draw_copy(SDL_Texture* texture, const QuadCommand& q, TextureEntry* entry);
+    SDL_Texture* fitted(TextureEntry& e, const Texture2D& picture, const SDL_Rect& src, const std::array<float, 4>& key,
+                        int width, int height);
     void draw_quad(const QuadCommand& q);
     void draw_text(const TextCommand& t);
+    void release(TextureEntry& e);
     void sweep();
     void read_back();
 
@@ -62,6 +79,9 @@ private:
     std::unordered_map<const Texture2D*, TextureEntry> textures_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::string text_key_;
+    std::vector<Color32> fitted_pixels_;  // kept between resamplings
+    SDL_Rect clip_{};  // the renderer's clip when clip_set_; a negative width for none
+    bool clip_set_ = false;
     std::uint64_t frame_ = 0;
     bool capture_pending_ = false;
     Texture2D captured_;
