@@ -161,12 +161,18 @@ void TweenSystem::on_phase(Phase phase) {
 }
 
 void TweenSystem::on_shutdown() {
-    for (auto& s : tweens_) {
-        s->killed = true;
-        s->done = true;
-        auto waiting = std::move(s->awaiters);
-        s->awaiters.clear();
-        for (auto h : waiting) h.resume();
+    // A resumed waiter may start new tweens (a press animation ending runs its action): those
+    // end in the next round, so no waiter is left suspended and its frame never freed.
+    for (int round = 0; round < 64 && !tweens_.empty(); ++round) {
+        std::vector<std::shared_ptr<detail::TweenState>> ending;
+        ending.swap(tweens_);
+        for (auto& s : ending) {
+            s->killed = true;
+            s->done = true;
+            auto waiting = std::move(s->awaiters);
+            s->awaiters.clear();
+            for (auto h : waiting) h.resume();
+        }
     }
     tweens_.clear();
 }

@@ -30,6 +30,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/screens/BackHomeButton.hpp"
+#include "game/flow/screens/ResultNextButton.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 
@@ -149,7 +151,21 @@ TEST(Soak, RandomPointerInputKeepsTheGameHealthy) {
         const GameManager* gm = GameManager::Instance();
         const GameStatus status = gm ? gm->Get() : GameStatus::Loading;
         seen.insert(status);
-        if (solving) {
+        // Random presses rarely find NEXT and then HOME, the one way back to the title; late in
+        // a run that has not been there yet, the soak presses them where they show.
+        const bool go_home = !seen.count(GameStatus::Title) && frame > frames * 3 / 4 && !held && !solving;
+        const engine::Component* way = nullptr;
+        if (go_home && status == GameStatus::Result) way = h.scene().find_first_of_type<ResultNextButton>();
+        if (go_home && status == GameStatus::InGame) way = h.scene().find_first_of_type<BackHomeButton>();
+        if (way && way->object().active_in_hierarchy() && chance(0.05)) {
+            if (const auto* rt = way->object().get_component<engine::RectTransform>()) {
+                const engine::Rect r = rt->screen_rect();
+                at = {r.x + r.width / 2, r.y + r.height / 2};
+                events.mouse_motion(at, time);
+                events.mouse_down(kLeft, at, time);
+                events.mouse_up(kLeft, at, time + 0.1);
+            }
+        } else if (solving) {
             solving = status == GameStatus::InGame && solver.step(events, time);
         } else if (status == GameStatus::InGame && chance(0.002)) {
             if (held) events.mouse_up(kLeft, at, time);

@@ -86,6 +86,27 @@ TEST(Tween, AwaitingResumesInTheFrameTheTweenEnds) {
     EXPECT_EQ(resumed, 3u);
 }
 
+namespace {
+Task<> two_scales(Transform& t, int& finished) {
+    co_await tweens::scale(t, 2.0f, 1.0f);
+    co_await tweens::scale(t, 1.0f, 1.0f);
+    ++finished;
+}
+}  // namespace
+
+// Ending the tweens at shutdown resumes their waiters; a waiter that starts another tween
+// must see that one end too, or its frame is never resumed nor freed.
+TEST(Tween, ShuttingDownAlsoEndsTheTweensItsResumedWaitersStart) {
+    int finished = 0;
+    {
+        testkit::Harness h(0.1f);
+        auto& o = h.object("o");
+        launch(two_scales(o.transform(), finished));
+        h.frame();
+    }
+    EXPECT_EQ(finished, 1);
+}
+
 TEST(Tween, ADestroyedTargetEndsItsTweenSilently) {
     testkit::Harness h(0.1f);
     auto& o = h.object("o");
