@@ -175,6 +175,24 @@ public:
 
 private:
     void RegisterInvokables();
+
+    // ---- The steps of ProcessPuzzle
+    // Takes the piece under the pointer, or its group, as the held object.
+    void PickPiece(engine::Vector3 pointer);
+    // In swap mode: whether a press on a second piece exchanged the places of the two.
+    bool SwapWithPointedPiece();
+    // A puzzle of turns only, or of swaps, leaves the held object where it lies.
+    bool DragsHeldObject() const { return !changeOnlyRotation && !swapPuzzleMode; }
+    void DragHeld(const PuzzlePiece& held, engine::Transform& heldTransform, engine::Vector3 pointer, bool touch);
+    void TurnHeld(const PuzzlePiece& held, engine::Transform& heldTransform, float direction);
+    // Lets go of the held object: its drop depth, the joins, the count, the release.
+    void DropHeld(PuzzlePiece& held, engine::Transform& heldTransform);
+    // Joins the dropped object with what it touches; a held group in place dissolves.
+    void JoinDropped(PuzzlePiece& held);
+    void SettleDroppedGroup(PuzzlePieceGroup& group);
+    // A single piece dropped: the pulse, the remaining count and gauge, the tutorial hand.
+    void CountDroppedPiece(PuzzlePiece& held);
+
     // The moved pieces whose boxes touch one of the dropped boxes in x and y, into
     // overlappedPieces in the order of movedPieces, once per dropped box touched.
     void GatherOverlaps(const std::vector<engine::Bounds>& dropped, const engine::Transform* heldGroup);

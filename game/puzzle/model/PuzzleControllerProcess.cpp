@@ -48,67 +48,25 @@ std::int32_t PuzzleController::GetPointedPieceId() const {
     return info ? info->pieceId : -1;
 }
 
+// Only a frame without input lets go, so what a press picks up follows the pointer, and
+// turns, for as long as the press lasts.
 PuzzleState PuzzleController::ProcessPuzzle(Vector3 _pointerPosition, bool _dragInput, float _rotationDirection) {
-    // 1. A complete puzzle takes no more input.
+    // A complete puzzle takes no more input.
     if (IsAssembled()) return PuzzleState::PuzzleAssembled;
 
-    float px = _pointerPosition.x;
-    float py = _pointerPosition.y;
-    float r = _rotationDirection;
-    bool input = _dragInput || r != 0;
+    bool input = _dragInput || _rotationDirection != 0;
     state = PuzzleState::None;
 
     if (input && currentPiece < 0) {
-        // 3. Pick-up. A press too soon after the previous pick-up or swap is lost.
+        // A press too soon after the previous pick-up or swap is lost.
         if (Now() < grabTime + kPickUpDelay) return PuzzleState::None;
-        currentPiece = GetPointedPieceId();
-        PuzzlePiece* picked = PieceAt(currentPiece);
-        // An id of no record of this puzzle (another puzzle's piece) picks nothing.
-        if (!picked || !picked->transform) {
-            currentPiece = -1;
-        } else {
-            engine::SceneObject* pieceObject = &picked->transform->object();
-            if (!enablePiecesGroups) {
-                currentObject = pieceObject;
-            } else {
-                currentObject = PuzzlePieceGroup::GetGroupObjectIfPossible(pieceObject);
-                currentGroup = currentObject->get_component<PuzzlePieceGroup>();
-            }
-            currentObjectTransform = &currentObject->transform();
-            _groupHeld = enablePiecesGroups && currentGroup;
-            if (_groupHeld) {
-                pieceCenterOffset = Vector3{};
-            } else if (centerDraggedPiece) {
-                pieceCenterOffset = Vector3(picked->GetPieceCenterOffset());
-            } else {
-                const Vector3 w = picked->transform->position();
-                pieceCenterOffset = {px - w.x, py - w.y, 0};
-            }
-            if (!changeOnlyRotation && !swapPuzzleMode) dragOffsetZ += kDepthStep;
-            state = PuzzleState::DragPiece;
-            grabTime = Now();
-        }
+        PickPiece(_pointerPosition);
     } else if (swapPuzzleMode && engine::input().pointer_down()) {
-        // 4. Swap: a press on a second piece exchanges the places of the two.
-        swapPiece = GetPointedPieceId();
-        PuzzlePiece* selected = PieceAt(currentPiece);
-        PuzzlePiece* other = PieceAt(swapPiece);
-        if (other && swapPiece != currentPiece && selected && selected->transform && other->transform) {
-            const Vector3 a = selected->transform->local_position();
-            const Vector3 b = other->transform->local_position();
-            MovePiece(currentPiece, b, true, 0.5f * movementTime);
-            MovePiece(swapPiece, a, true, 0.5f * movementTime);
-            currentObject = nullptr;
-            currentPiece = -1;
-            swapPiece = -1;
-            grabTime = Now();
-            return PuzzleState::DropPiece;
-        }
-        swapPiece = -1;
+        if (SwapWithPointedPiece()) return PuzzleState::DropPiece;
     }
 
-    // 5. Nothing held. A held object needs its piece too: a reset or a load while holding
-    // drops the piece id and leaves the object behind.
+    // A held object needs its piece too: a reset or a load while holding drops the piece id
+    // and leaves the object behind.
     PuzzlePiece* held = PieceAt(currentPiece);
     Transform* heldTransform = currentObjectTransform.get();
     if (!currentObject || !held || !held->transform || !heldTransform) {
@@ -117,128 +75,186 @@ PuzzleState PuzzleController::ProcessPuzzle(Vector3 _pointerPosition, bool _drag
         return PuzzleState::None;
     }
 
-    // 6. Tap-to-carry: the press that picked up ends within the delay, then a press drops.
+    // Tap-to-carry: the press that picked up ends within the delay, then a press drops.
     if (alternativeDragging) input = Now() <= grabTime + kPickUpDelay ? true : !input;
 
-    // 7. On a touch screen the object shows above the finger.
-    if (engine::input().touch_count() >= 1) {
-        py += BoundsOf(*held).size().y * mobileDragOffsetY;
-    } else if (changeOnlyRotation) {
-        r = 1;
-    }
+    const bool touch = engine::input().touch_count() >= 1;
+    DragHeld(*held, *heldTransform, _pointerPosition, touch);
+    // With a mouse there is no second finger to turn with: a puzzle of turns only turns the
+    // held object all the time.
+    TurnHeld(*held, *heldTransform, !touch && changeOnlyRotation ? 1.0f : _rotationDirection);
 
-    // 8. Drag at the held depth.
-    const bool moves = !changeOnlyRotation && !swapPuzzleMode;
-    if (moves) {
-        heldTransform->set_position(
-            {px - pieceCenterOffset.x, py - pieceCenterOffset.y, static_cast<float>(minPieceDepth)});
-    }
-
-    // 9. Turning, continuous or in steps.
-    if (r != 0 && randomizeRotation && (!gradualRotation || Now() > timeToRotate)) {
-        const Vector3 c = BoundsOf(*held).center;
-        const float angle = gradualRotation ? rotationSpeed : r * rotationSpeed * engine::time().delta_time();
-        heldTransform->rotate_around(c, Vector3::forward(), angle);
-        timeToRotate = Now() + kRotateStepInterval;
-        if (!_groupHeld) pieceCenterOffset = Vector3(held->GetPieceCenterOffset());
-        state = PuzzleState::RotatePiece;
-    }
-
-    // 10. Still held.
     if (input) return state;
+    DropHeld(*held, *heldTransform);
+    return state;
+}
 
-    // 11. Drop depth: every drop lies a little nearer than the one before.
-    if (moves) {
-        const Vector3 p = heldTransform->position();
-        heldTransform->set_position({p.x, p.y, -0.5f * dragOffsetZ});
+void PuzzleController::PickPiece(Vector3 pointer) {
+    currentPiece = GetPointedPieceId();
+    PuzzlePiece* picked = PieceAt(currentPiece);
+    // An id of no record of this puzzle (another puzzle's piece) picks nothing.
+    if (!picked || !picked->transform) {
+        currentPiece = -1;
+        return;
     }
-
-    // 12. Joins with what the dropped object touches.
-    if (enablePiecesGroups && !swapPuzzleMode) {
-        PuzzlePieceGroup* group = _groupHeld ? currentGroup.get() : nullptr;
-        const Transform* groupTransform = group ? &group->transform() : nullptr;
-        // Nothing moves while the candidates are gathered, so the dropped side's boxes are read once.
-        std::vector<engine::Bounds> dropped;
-        if (_groupHeld) {
-            if (group)
-                for (const PuzzlePiece* m : group->puzzlePieces) dropped.push_back(BoundsOf(*m));
-        } else {
-            dropped.push_back(BoundsOf(*held));
-        }
-        GatherOverlaps(dropped, groupTransform);
-        bool joined = false;
-        // Every candidate is tried, also after a join.
-        for (std::size_t k = 0; k < overlappedPieces.size(); ++k)
-            joined = PuzzlePieceGroup::MergeGroupsOrPieces(*held, *overlappedPieces[k], *this) || joined;
-        if (joined) {
-            DropJoinedFromUngroupedList();
-            state = PuzzleState::DropPiece;
-        }
-        overlappedPieces.clear();
-
-        if (_groupHeld && group) {
-            const PuzzlePiece* first = group->puzzlePieces.empty() ? nullptr : group->puzzlePieces.front();
-            const bool placed = invertedRules || (first && IsPieceInPlace(*first, allowedDistance, allowedRotation));
-            if (placed) {
-                // The group dissolves: its members go home one by one.
-                Transform& root = RootTransform();
-                const std::vector<PuzzlePiece*> members = group->puzzlePieces;
-                for (PuzzlePiece* m : members) {
-                    if (m->transform) m->transform->set_parent(&root, true);
-                    const std::int32_t id = GetPieceId(*m);
-                    if (invertedRules) {
-                        std::erase(movedPieces, id);
-                    } else {
-                        ReturnPiece(id, movementTime);
-                    }
-                }
-                scene().destroy(group->object());
-                state = PuzzleState::ReturnPiece;
-            } else {
-                state = PuzzleState::DropPiece;
-            }
-        }
+    engine::SceneObject* pieceObject = &picked->transform->object();
+    if (!enablePiecesGroups) {
+        currentObject = pieceObject;
+    } else {
+        currentObject = PuzzlePieceGroup::GetGroupObjectIfPossible(pieceObject);
+        currentGroup = currentObject->get_component<PuzzlePieceGroup>();
     }
-
-    // 13. A single piece: pulse, count and the tutorial hand.
-    if (!_groupHeld && !swapPuzzleMode) {
-        engine::Services::haptics().play(engine::HapticPreset::LightImpact);
-        const bool placed = invertedRules || IsPieceInPlace(currentPiece, allowedDistance, allowedRotation);
-        if (!placed) {
-            if (held->isEmbedded) ++_temporaryRemainPiece;
-            held->isEmbedded = false;
-            state = PuzzleState::DropPiece;
-        } else {
-            if (!held->isEmbedded) --_temporaryRemainPiece;
-            held->isEmbedded = true;
-            if (invertedRules) {
-                std::erase(movedPieces, currentPiece);
-            } else {
-                ReturnPieceToSolvedPlace(currentPiece, movementTime);
-            }
-            state = PuzzleState::ReturnPiece;
-            if (_temporaryRemainPiece == 0) movedPieces.clear();
-        }
-
-        if (_previouseRemainCount >= 1) {
-            StartGaugeTween();
-            _previouseRemainCount = _temporaryRemainPiece;
-        }
-
-        if (!SettingManager::IsTutorialCompleted.value()) {
-            if (FingerGuide* guide = FingerGuide::Instance()) {
-                guide->GuideTween.complete();
-                guide->TutorialComplete();
-            }
-        }
+    currentObjectTransform = &currentObject->transform();
+    _groupHeld = enablePiecesGroups && currentGroup;
+    if (_groupHeld) {
+        pieceCenterOffset = Vector3{};
+    } else if (centerDraggedPiece) {
+        pieceCenterOffset = Vector3(picked->GetPieceCenterOffset());
+    } else {
+        const Vector3 w = picked->transform->position();
+        pieceCenterOffset = {pointer.x - w.x, pointer.y - w.y, 0};
     }
+    // Held objects are lifted one step nearer each time, so the newest lies on top once dropped.
+    if (DragsHeldObject()) dragOffsetZ += kDepthStep;
+    state = PuzzleState::DragPiece;
+    grabTime = Now();
+}
 
-    // 14. Released; in swap mode the selection stays until a swap.
+bool PuzzleController::SwapWithPointedPiece() {
+    swapPiece = GetPointedPieceId();
+    PuzzlePiece* selected = PieceAt(currentPiece);
+    PuzzlePiece* other = PieceAt(swapPiece);
+    if (other && swapPiece != currentPiece && selected && selected->transform && other->transform) {
+        const Vector3 a = selected->transform->local_position();
+        const Vector3 b = other->transform->local_position();
+        MovePiece(currentPiece, b, true, 0.5f * movementTime);
+        MovePiece(swapPiece, a, true, 0.5f * movementTime);
+        currentObject = nullptr;
+        currentPiece = -1;
+        swapPiece = -1;
+        // The swap counts as a pick-up: the next press waits out the delay.
+        grabTime = Now();
+        return true;
+    }
+    swapPiece = -1;
+    return false;
+}
+
+void PuzzleController::DragHeld(const PuzzlePiece& held, Transform& heldTransform, Vector3 pointer, bool touch) {
+    if (!DragsHeldObject()) return;
+    // On a touch screen the object shows above the finger, which would hide it.
+    const float y = touch ? pointer.y + BoundsOf(held).size().y * mobileDragOffsetY : pointer.y;
+    heldTransform.set_position({pointer.x - pieceCenterOffset.x, y - pieceCenterOffset.y, static_cast<float>(minPieceDepth)});
+}
+
+void PuzzleController::TurnHeld(const PuzzlePiece& held, Transform& heldTransform, float direction) {
+    if (direction == 0 || !randomizeRotation) return;
+    // Stepped turning, a fixed angle a step, waits between the steps.
+    if (gradualRotation && Now() <= timeToRotate) return;
+    const Vector3 c = BoundsOf(held).center;
+    const float angle = gradualRotation ? rotationSpeed : direction * rotationSpeed * engine::time().delta_time();
+    heldTransform.rotate_around(c, Vector3::forward(), angle);
+    timeToRotate = Now() + kRotateStepInterval;
+    // The turn moved the picture around the pivot; the pointer keeps holding its centre.
+    if (!_groupHeld) pieceCenterOffset = Vector3(held.GetPieceCenterOffset());
+    state = PuzzleState::RotatePiece;
+}
+
+void PuzzleController::DropHeld(PuzzlePiece& held, Transform& heldTransform) {
+    // Every drop lies a little nearer than the one before, so the last dropped shows on top.
+    if (DragsHeldObject()) {
+        const Vector3 p = heldTransform.position();
+        heldTransform.set_position({p.x, p.y, -0.5f * dragOffsetZ});
+    }
+    if (enablePiecesGroups && !swapPuzzleMode) JoinDropped(held);
+    if (!_groupHeld && !swapPuzzleMode) CountDroppedPiece(held);
+    // In swap mode the selection stays until a swap.
     if (!swapPuzzleMode) {
         currentObject = nullptr;
         currentPiece = -1;
     }
-    return state;
+}
+
+void PuzzleController::JoinDropped(PuzzlePiece& held) {
+    PuzzlePieceGroup* group = _groupHeld ? currentGroup.get() : nullptr;
+    const Transform* groupTransform = group ? &group->transform() : nullptr;
+    // Nothing moves while the candidates are gathered, so the dropped side's boxes are read once.
+    std::vector<engine::Bounds> dropped;
+    if (_groupHeld) {
+        if (group)
+            for (const PuzzlePiece* m : group->puzzlePieces) dropped.push_back(BoundsOf(*m));
+    } else {
+        dropped.push_back(BoundsOf(held));
+    }
+    GatherOverlaps(dropped, groupTransform);
+    bool joined = false;
+    // Every candidate is tried, also after a join.
+    for (std::size_t k = 0; k < overlappedPieces.size(); ++k)
+        joined = PuzzlePieceGroup::MergeGroupsOrPieces(held, *overlappedPieces[k], *this) || joined;
+    if (joined) {
+        DropJoinedFromUngroupedList();
+        state = PuzzleState::DropPiece;
+    }
+    overlappedPieces.clear();
+    if (_groupHeld && group) SettleDroppedGroup(*group);
+}
+
+void PuzzleController::SettleDroppedGroup(PuzzlePieceGroup& group) {
+    // A group is in place when its first member is: the members keep their places to each other.
+    const PuzzlePiece* first = group.puzzlePieces.empty() ? nullptr : group.puzzlePieces.front();
+    const bool placed = invertedRules || (first && IsPieceInPlace(*first, allowedDistance, allowedRotation));
+    if (!placed) {
+        state = PuzzleState::DropPiece;
+        return;
+    }
+    // The group dissolves: its members go home one by one.
+    Transform& root = RootTransform();
+    const std::vector<PuzzlePiece*> members = group.puzzlePieces;
+    for (PuzzlePiece* m : members) {
+        if (m->transform) m->transform->set_parent(&root, true);
+        const std::int32_t id = GetPieceId(*m);
+        if (invertedRules) {
+            std::erase(movedPieces, id);
+        } else {
+            ReturnPiece(id, movementTime);
+        }
+    }
+    scene().destroy(group.object());
+    state = PuzzleState::ReturnPiece;
+}
+
+void PuzzleController::CountDroppedPiece(PuzzlePiece& held) {
+    engine::Services::haptics().play(engine::HapticPreset::LightImpact);
+    const bool placed = invertedRules || IsPieceInPlace(currentPiece, allowedDistance, allowedRotation);
+    // A piece counts once however often it is put in place or taken out again.
+    if (!placed) {
+        if (held.isEmbedded) ++_temporaryRemainPiece;
+        held.isEmbedded = false;
+        state = PuzzleState::DropPiece;
+    } else {
+        if (!held.isEmbedded) --_temporaryRemainPiece;
+        held.isEmbedded = true;
+        if (invertedRules) {
+            std::erase(movedPieces, currentPiece);
+        } else {
+            ReturnPieceToSolvedPlace(currentPiece, movementTime);
+        }
+        state = PuzzleState::ReturnPiece;
+        if (_temporaryRemainPiece == 0) movedPieces.clear();
+    }
+
+    if (_previouseRemainCount >= 1) {
+        StartGaugeTween();
+        _previouseRemainCount = _temporaryRemainPiece;
+    }
+
+    // The first drop of the first run is the tutorial's end, placed or not.
+    if (!SettingManager::IsTutorialCompleted.value()) {
+        if (FingerGuide* guide = FingerGuide::Instance()) {
+            guide->GuideTween.complete();
+            guide->TutorialComplete();
+        }
+    }
 }
 
 void PuzzleController::GatherOverlaps(const std::vector<engine::Bounds>& dropped, const Transform* heldGroup) {

@@ -114,8 +114,16 @@ private:
     float GetRotationDirection() const;
 
     void OnStageEntry();
-    // One run of the per-frame loop; only a completing run outlives its frame.
-    engine::Task<> RunFrame();
+    // One step of the per-frame loop; the frame that completes the puzzle starts the
+    // completion sequence and leaves the rest of its step to the end of it.
+    void RunFrame();
+    // The pointer to the puzzle model, with the drag rule of the board and the UI.
+    PuzzleState FeedPuzzle(PuzzleController& pz);
+    // The count-down and the elapsed clock's label.
+    void UpdateClock();
+    // The camera's pan and zoom while nothing is carried, and the pieces label.
+    void UpdateBoardState();
+    engine::Task<> CompleteAndFinishFrame();
     engine::Task<> CompletePuzzle();
     void ShowHintCount();
     std::string PuzzleName() const;

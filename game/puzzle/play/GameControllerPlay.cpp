@@ -1,6 +1,7 @@
 // The play controller's play: its registration on the state flow, stage entry, the
 // per-frame loop with its drag rule, and the completion sequence.
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "engine/app/application.hpp"
@@ -179,7 +180,18 @@ void GameController::Restart() {
 
 // ---------------------------------------------------------------- per-frame loop
 
-void GameController::on_update() { engine::launch(RunFrame(), this); }
+void GameController::on_update() {
+    // A step that fails is logged and the next frame plays on, as a failing routine would.
+    try {
+        RunFrame();
+    } catch (const engine::OperationCancelled&) {
+        // A cancelled step simply ends.
+    } catch (const std::exception& e) {
+        engine::Log::exception(e, this);
+    } catch (...) {
+        engine::Log::error("unhandled failure of unknown kind in the play step", this);
+    }
+}
 
 engine::Vector3 GameController::GetPointerPosition(const engine::Camera& _camera) {
     const engine::Input& in = engine::input();
@@ -203,35 +215,55 @@ float GameController::GetRotationDirection() const {
            SignedAngle(t0.position - t0.delta_position, t1.position - t1.delta_position);
 }
 
-engine::Task<> GameController::RunFrame() {
-    if (!IsInGame()) co_return;
-    const engine::Ref<GameController> self(this);
+void GameController::RunFrame() {
+    if (!IsInGame()) return;
     PuzzleController* pz = puzzle.get();
     if (!pz || engine::time().time_scale() <= 0 || gameFinished || !gameCamera) {
         if (gameFinished && !invertRules) ShowBackground();
     } else {
-        const engine::Vector3 p = GetPointerPosition(*gameCamera);
-        const engine::Input& in = engine::input();
-        // A press on empty board pans: the camera marks inMovement in its late step, so
-        // from the next frame on this press never reaches the puzzle. A press over the UI
-        // picks nothing, but a piece already held keeps following over it.
-        const bool drag = in.pointer_held() && !(cameraScript && cameraScript->inMovement) &&
-                          (pz->GetCurrentPiece() != nullptr || !engine::UiEventSystem::get().is_pointer_over_ui());
-        const float r = GetRotationDirection();
-        const PuzzleState state = pz->ProcessPuzzle(p, drag, r);
-        if (state == PuzzleState::PuzzleAssembled && !gameFinished) {
-            co_await CompletePuzzle();
-            if (!self) co_return;
+        if (FeedPuzzle(*pz) == PuzzleState::PuzzleAssembled && !gameFinished) {
+            // Starts once: the sequence marks the play finished before its first wait. The
+            // clock and the labels of this frame follow when the sequence ends, never before.
+            engine::launch(CompleteAndFinishFrame(), this);
+            return;
         }
-        ProcessTimer();
-        if (elapsedTimeUI && IsInGame()) elapsedTimeUI->text = GetElapsedTime();
+        UpdateClock();
     }
+    UpdateBoardState();
+}
+
+PuzzleState GameController::FeedPuzzle(PuzzleController& pz) {
+    const engine::Vector3 p = GetPointerPosition(*gameCamera);
+    const engine::Input& in = engine::input();
+    // A press on empty board pans: the camera marks inMovement in its late step, so
+    // from the next frame on this press never reaches the puzzle. A press over the UI
+    // picks nothing, but a piece already held keeps following over it.
+    const bool drag = in.pointer_held() && !(cameraScript && cameraScript->inMovement) &&
+                      (pz.GetCurrentPiece() != nullptr || !engine::UiEventSystem::get().is_pointer_over_ui());
+    const float r = GetRotationDirection();
+    return pz.ProcessPuzzle(p, drag, r);
+}
+
+void GameController::UpdateClock() {
+    ProcessTimer();
+    if (elapsedTimeUI && IsInGame()) elapsedTimeUI->text = GetElapsedTime();
+}
+
+void GameController::UpdateBoardState() {
     // No pan or zoom while a piece is carried.
     if (cameraScript && puzzle) cameraScript->set_enabled(puzzle->GetCurrentPiece() == nullptr);
     if (puzzle && piecesLeftUI) {
         const auto total = static_cast<std::int32_t>(puzzle->pieces.size());
         piecesLeftUI->text = std::to_string(total - puzzle->remainingPieces()) + "/" + std::to_string(total);
     }
+}
+
+engine::Task<> GameController::CompleteAndFinishFrame() {
+    const engine::Ref<GameController> self(this);
+    co_await CompletePuzzle();
+    if (!self) co_return;
+    UpdateClock();
+    UpdateBoardState();
 }
 
 engine::Task<> GameController::CompletePuzzle() {

@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/app/application.hpp"
+#include "engine/core/log.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/services/doubles.hpp"
+#include "engine/services/services.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
@@ -158,13 +163,27 @@ public:
         for (int id = 0; id < puzzle.count() && target < 0; ++id)
             if (!puzzle.controller->pieces[static_cast<std::size_t>(id)].isEmbedded) target = id;
         if (target < 0) return -1;
-        Press(PieceAt(target));
+        const int picked = HoldOverItsPlace(target);
+        if (picked < 0) return -1;
+        Release();
+        h.frames(10);  // the glide home and the pick-up delay
+        return picked;
+    }
+    // The last piece still off its place, -1 when there is none.
+    int LastOffPlace() const {
+        int last = -1;
+        for (int id = 0; id < puzzle.count(); ++id)
+            if (!puzzle.controller->pieces[static_cast<std::size_t>(id)].isEmbedded) last = id;
+        return last;
+    }
+    // Presses on a piece and holds what it picked (the piece on top there) over that piece's
+    // place; the release is left to the caller. The id held, -1 when nothing was picked.
+    int HoldOverItsPlace(int id) {
+        Press(PieceAt(id));
         const int picked = puzzle.controller->currentPiece;
         if (picked < 0) return -1;
         MoveMouse(puzzle.Solved(picked));
         h.frame();
-        Release();
-        h.frames(10);  // the glide home and the pick-up delay
         return picked;
     }
     void PlaceAll() {
@@ -264,13 +283,7 @@ TEST_F(StageTest, ScriptedDragsPlaceEveryPieceAndTheCompletionFollowsItsTimeline
     s.h.frames(8);
 
     // The last piece: after its drop the model reports the puzzle assembled.
-    int last = -1;
-    for (int id = 0; id < 4; ++id)
-        if (!s.puzzle.controller->pieces[static_cast<std::size_t>(id)].isEmbedded) last = id;
-    ASSERT_GE(last, 0);
-    s.Press(s.PieceAt(last));
-    s.MoveMouse(s.puzzle.Solved(last));
-    s.h.frame();
+    ASSERT_GE(s.HoldOverItsPlace(s.LastOffPlace()), 0);
     s.Release();
     ASSERT_TRUE(s.h.run_until([&] { return s.HomeBlocked(); }, 30));
     const float t0 = s.h.time().time();
@@ -323,16 +336,81 @@ TEST_F(StageTest, ScriptedDragsPlaceEveryPieceAndTheCompletionFollowsItsTimeline
     EXPECT_EQ(light, 4);
 }
 
+TEST_F(StageTest, TheCompletionStepsLandOnFixedFramesAndTheAssembledFrameLeavesClockAndLabelsAlone) {
+    s.gc->timer = 1000;
+    auto* timeLeft = &s.h.object("TimeLeft").add_component<engine::Label>();
+    s.gc->timerCounterUI = timeLeft;
+    s.EnterStage();
+    for (int i = 0; i < 3; ++i) ASSERT_GE(s.PlaceOne(), 0);
+    ASSERT_GE(s.HoldOverItsPlace(s.LastOffPlace()), 0);
+    s.Release();
+    ASSERT_FALSE(s.HomeBlocked());
+
+    // Every label is marked before each frame, so a frame that refreshes one shows.
+    auto markLabels = [&] { timeLeft->text = s.elapsedLabel->text = s.piecesLabel->text = "stale"; };
+    std::uint64_t assembled = 0;
+    while (!s.HomeBlocked()) {
+        ASSERT_LT(s.h.time().frame_count(), 10000u);
+        markLabels();
+        const float elapsedBefore = s.gc->elapsedTime;
+        s.h.frame();
+        if (s.HomeBlocked()) {
+            assembled = s.h.time().frame_count();
+            // The frame that starts the completion ends its step there: the count-down, the
+            // clock and the pieces label keep what the frame before showed.
+            EXPECT_TRUE(s.gc->gameFinished);
+            EXPECT_EQ(timeLeft->text, "stale");
+            EXPECT_EQ(s.elapsedLabel->text, "stale");
+            EXPECT_EQ(s.piecesLabel->text, "stale");
+            EXPECT_FLOAT_EQ(s.gc->elapsedTime, elapsedBefore);
+            EXPECT_FLOAT_EQ(s.progress->currentClearTime, elapsedBefore);
+        } else {
+            EXPECT_NE(timeLeft->text, "stale");
+            EXPECT_NE(s.elapsedLabel->text, "stale");
+            EXPECT_EQ(s.piecesLabel->text, "4/4");  // counted at the drop
+        }
+    }
+
+    // The finished play refreshes the pieces label each frame, the clocks no more.
+    markLabels();
+    s.h.frame();
+    EXPECT_EQ(timeLeft->text, "stale");
+    EXPECT_EQ(s.elapsedLabel->text, "stale");
+    EXPECT_EQ(s.piecesLabel->text, "4/4");
+
+    std::uint64_t effectShown = 0, result = 0;
+    while (!result && s.h.time().frame_count() < assembled + 400) {
+        markLabels();
+        s.h.frame();
+        const std::uint64_t f = s.h.time().frame_count();
+        if (!effectShown && s.effect->object().active_self()) {
+            effectShown = f;
+            // From here the controller takes no frame steps of its own.
+            s.gc->set_enabled(false);
+        } else if (effectShown) {
+            if (s.gm->Equals(GameStatus::Result)) {
+                result = f;
+                // The end of the sequence finishes the step of the frame that started it:
+                // the count again, but no clock outside the play.
+                EXPECT_EQ(s.piecesLabel->text, "4/4");
+                EXPECT_EQ(s.elapsedLabel->text, "stale");
+            } else {
+                EXPECT_EQ(s.piecesLabel->text, "stale");
+            }
+        }
+    }
+    // The glide (0.9 s), then 0.5 s to the effect and 0.8 s more to the result, at 64
+    // frames a second.
+    EXPECT_EQ(effectShown - assembled, 89u);
+    EXPECT_EQ(result - assembled, 141u);
+    EXPECT_EQ(s.HeavyPulses().size(), 2u);
+}
+
 TEST_F(StageTest, ADropThatCompletesThePuzzleAsTheCountDownRunsOutStillCompletes) {
     s.gc->timer = 1000;
     s.EnterStage();
     for (int i = 0; i < 3; ++i) ASSERT_GE(s.PlaceOne(), 0);
-    int last = -1;
-    for (int id = 0; id < 4; ++id)
-        if (!s.puzzle.controller->pieces[static_cast<std::size_t>(id)].isEmbedded) last = id;
-    s.Press(s.PieceAt(last));
-    s.MoveMouse(s.puzzle.Solved(last));
-    s.h.frame();
+    ASSERT_GE(s.HoldOverItsPlace(s.LastOffPlace()), 0);
     s.in.release();
     // The time runs out between the drop frame and the next one, in which the model
     // reports the puzzle assembled.
@@ -342,6 +420,37 @@ TEST_F(StageTest, ADropThatCompletesThePuzzleAsTheCountDownRunsOutStillCompletes
     s.h.frame();
     EXPECT_TRUE(s.HomeBlocked());
     EXPECT_TRUE(s.h.run_until([&] { return s.gm->Equals(GameStatus::Result); }, 64 * 3));
+}
+
+namespace {
+// A motor that fails while `failing` is set.
+class FailingHaptics final : public engine::Haptics {
+public:
+    bool failing = true;
+    void play(engine::HapticPreset) override {
+        if (failing) throw std::runtime_error("the motor is gone");
+    }
+};
+}  // namespace
+
+TEST_F(StageTest, AFrameWhosePlayStepFailsIsLoggedAndTheNextFramePlaysOn) {
+    s.EnterStage();
+    auto motor = std::make_shared<FailingHaptics>();
+    engine::Services::set_haptics(motor);
+    engine::LogCapture log;
+    ASSERT_GE(s.HoldOverItsPlace(s.LastOffPlace()), 0);
+    s.piecesLabel->text = "stale";
+    s.Release();  // the drop's pulse fails
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the motor is gone"));
+    EXPECT_EQ(s.piecesLabel->text, "stale");
+    EXPECT_EQ(s.puzzle.controller->remainingPieces(), 4);
+
+    // Still held and not pressed: the next frame drops it again, this time to the end.
+    motor->failing = false;
+    s.h.frames(10);
+    EXPECT_LT(s.puzzle.controller->currentPiece, 0);
+    EXPECT_EQ(s.puzzle.controller->remainingPieces(), 3);
+    EXPECT_EQ(s.piecesLabel->text, "1/4");
 }
 
 TEST_F(StageTest, APressOnEmptySpacePansTheBoardAndNeverPicksAPiece) {
