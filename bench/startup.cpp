@@ -13,7 +13,7 @@
 #include "content/puzzles/stage_puzzles.hpp"
 #include "content/scene.hpp"
 #include "engine/app/engine.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace cp = content::puzzles;

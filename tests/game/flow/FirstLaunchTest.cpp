@@ -9,7 +9,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/save_data.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "tests/game/flow/FlowScene.hpp"
 
 using flow_test::FlowScene;

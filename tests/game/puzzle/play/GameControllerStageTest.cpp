@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/app/application.hpp"
-#include "engine/input/scripted_input.hpp"
-#include "engine/services/doubles.hpp"
+#include "engine/testing/scripted_input.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/storage/preference_store.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
