@@ -23,7 +23,7 @@
 #include "content/scene.hpp"
 #include "engine/app/engine.hpp"
 #include "engine/core/worker_pool.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace cp = content::puzzles;

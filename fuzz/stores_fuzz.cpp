@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/storage/json_file.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "game/flow/stages/StageSaveData.hpp"
 #include "tests/reliability/progress_launch.hpp"

@@ -19,4 +19,12 @@ check game 'content|app'
 check content 'app'
 check tests/engine 'game|content|app'
 check tests/game 'content|app'
+# The test doubles sit above the shipped code: only tests, benchmarks and fuzz targets use them.
+found="$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/testing/' engine game content app \
+  --exclude-dir=testing --include='*.hpp' --include='*.cpp' || true)"
+if [ -n "$found" ]; then
+  echo "shipped code includes the engine's test doubles:" >&2
+  echo "$found" >&2
+  status=1
+fi
 exit "$status"

@@ -3,9 +3,9 @@
 //
 // The process has one current data folder. The player sets it once at start-up (from
 // `--data-dir` or the default below) before any store is used; tests point it at a
-// temporary folder (see temporary_data_folder.hpp). Nothing falls back to the user's real
-// home on its own, so a test that forgets to set a folder fails loudly instead of writing
-// into ~/.local/share.
+// temporary folder (see engine/testing/temporary_data_folder.hpp). Nothing falls back to
+// the user's real home on its own, so a test that forgets to set a folder fails loudly
+// instead of writing into ~/.local/share.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>

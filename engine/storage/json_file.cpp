@@ -120,7 +120,6 @@ JsonFileLoad load_json_object_file(const fs::path& file, StoreNames names) {
     const fs::path aside = set_aside_path(file);
     if (::rename(file.c_str(), aside.c_str()) == 0) {
         result.state = JsonFileState::SetAside;
-        result.set_aside_to = aside;
         Log::error("The " + std::string(names.file) + " " + in_quotes(file) + " could not be read (" + problem +
                    "); it was moved aside to " + in_quotes(aside) + " and the " + std::string(names.contents) +
                    " start empty.");

@@ -24,14 +24,13 @@ std::filesystem::path set_aside_path(const std::filesystem::path& file);
 enum class JsonFileState {
     Missing,     // no file: start empty
     Loaded,      // `object` holds the file's top-level object
-    SetAside,    // unreadable; renamed to `set_aside_to`; start empty
+    SetAside,    // unreadable; renamed to its set_aside_path; start empty
     Unreadable,  // unreadable and could not be renamed: start empty, never write over it
 };
 
 struct JsonFileLoad {
     JsonFileState state = JsonFileState::Missing;
     nlohmann::json object = nlohmann::json::object();
-    std::filesystem::path set_aside_to;
 };
 
 // Names used in the log lines of a store, e.g. {"preference file", "preferences"}.

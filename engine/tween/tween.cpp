@@ -93,7 +93,6 @@ TweenHandle& TweenHandle::on_complete(std::function<void()> fn) {
 }
 
 TweenHandle TweenSystem::add(std::shared_ptr<detail::TweenState> s) {
-    s->created_frame = engine_.time().frame_count();
     tweens_.push_back(s);
     return TweenHandle(std::move(s));
 }

@@ -31,7 +31,6 @@ struct TweenState {
     bool started = false, done = false, killed = false;
     int cycle = 0;
     float time_in_cycle = 0;
-    std::uint64_t created_frame = 0;
     std::vector<std::coroutine_handle<>> awaiters;
 };
 }  // namespace detail

@@ -6,10 +6,6 @@
 
 namespace engine {
 
-class Camera;
-
-enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
-
 // How a screen-space canvas meets a screen of another shape than its design size.
 enum class CanvasScaleMode {
     // As large as the screen, its scale blended between the width's and the height's.
@@ -22,8 +18,6 @@ enum class CanvasScaleMode {
 class Canvas : public Component {
 public:
     ENGINE_CLONEABLE(Canvas)
-    CanvasRenderMode render_mode = CanvasRenderMode::ScreenSpaceOverlay;
-    Camera* world_camera = nullptr;
     int sorting_order = 0;
     Vector2 reference_resolution{900, 1600};
     CanvasScaleMode scale_mode = CanvasScaleMode::MatchWidthOrHeight;

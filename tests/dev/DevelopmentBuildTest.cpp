@@ -16,7 +16,7 @@
 #include "engine/input/keyboard.hpp"
 #include "engine/services/debug_panel_view.hpp"
 #include "engine/services/services.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "game/flow/AppEnvironment.hpp"
 #include "game/flow/DebugOptions.hpp"
 #include "tests/game/flow/FlowScene.hpp"

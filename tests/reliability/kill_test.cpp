@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/storage/json_file.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "game/flow/stages/StageInfoConstants.hpp"
 #include "tests/reliability/progress_launch.hpp"
 

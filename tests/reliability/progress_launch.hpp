@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/save_data.hpp"

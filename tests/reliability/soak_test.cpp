@@ -24,7 +24,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"

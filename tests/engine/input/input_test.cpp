@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/input.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/testing/harness.hpp"
 

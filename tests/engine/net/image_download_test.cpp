@@ -18,7 +18,7 @@
 #include "engine/image/png.hpp"
 #include "engine/net/net_system.hpp"
 #include "engine/scene/component.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 
 namespace {

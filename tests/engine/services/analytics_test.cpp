@@ -5,8 +5,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/services/analytics.hpp"
-#include "engine/services/doubles.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/service_doubles.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 
 #include "engine/app/screen.hpp"
 #include "engine/input/keyboard.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/services/debug_panel.hpp"
 #include "engine/services/debug_panel_view.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/services/haptics.hpp"
 #include "engine/testing/harness.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/save_data.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "storage_test_support.hpp"
 
 using namespace engine;

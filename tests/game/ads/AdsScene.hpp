@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/app/application.hpp"
-#include "engine/services/doubles.hpp"
-#include "engine/services/scripted_ad_mediation.hpp"
+#include "engine/testing/service_doubles.hpp"
+#include "engine/testing/scripted_ad_mediation.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "game/ads/AdsCycle.hpp"
 #include "game/ads/AdvertiseManager.hpp"

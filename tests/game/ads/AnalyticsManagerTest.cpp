@@ -7,7 +7,7 @@
 
 #include "engine/async/async_system.hpp"
 #include "engine/core/log.hpp"
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/ads/AnalyticsManager.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/ads/SocialSDK.hpp"
 

@@ -9,8 +9,8 @@
 
 #include "engine/app/application.hpp"
 #include "engine/app/screen.hpp"
-#include "engine/input/scripted_input.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/scripted_input.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/app/screen.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/render/sprite.hpp"
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/save_data.hpp"
 #include "engine/testing/harness.hpp"

@@ -6,7 +6,7 @@
 #include "engine/app/application.hpp"
 #include "engine/app/screen.hpp"
 #include "engine/core/log.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas.hpp"

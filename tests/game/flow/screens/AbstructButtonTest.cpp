@@ -6,7 +6,7 @@
 
 #include "engine/app/screen.hpp"
 #include "engine/input/input.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"

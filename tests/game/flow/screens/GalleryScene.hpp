@@ -8,7 +8,7 @@
 #include "engine/app/application.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/save_data.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "game/ads/AdsCycle.hpp"
 #include "game/consent/pages/NetworkManager.hpp"
 #include "game/flow/screens/ResultNextButton.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "tests/game/flow/screens/GalleryScene.hpp"
 
 using gallery_test::GalleryScene;

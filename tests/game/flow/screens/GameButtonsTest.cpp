@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "game/ads/AdsCycle.hpp"
 #include "game/flow/SettingManager.hpp"
 #include "tests/game/flow/screens/GalleryScene.hpp"

@@ -8,7 +8,7 @@
 #include "engine/app/screen.hpp"
 #include "engine/async/task.hpp"
 #include "engine/core/log.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite.hpp"
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/storage/save_data.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/flow/SettingManager.hpp"
 #include "game/flow/screens/CustomHaptic.hpp"

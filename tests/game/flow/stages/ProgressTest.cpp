@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/save_data.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/ads/AnalyticsManager.hpp"
 #include "game/flow/SettingManager.hpp"

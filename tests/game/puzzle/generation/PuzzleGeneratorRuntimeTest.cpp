@@ -17,7 +17,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/storage/preference_store.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
 #include "game/puzzle/play/GameController.hpp"

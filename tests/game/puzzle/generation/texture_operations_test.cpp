@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/image/png.hpp"
 #include "engine/image/texture.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/loopback_http.hpp"
 #include "game/puzzle/generation/TextureUtility.hpp"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/input/input.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/services/doubles.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/service_doubles.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "game/flow/SettingManager.hpp"
 #include "tests/game/puzzle/model/PuzzleFixture.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/app/screen.hpp"
 #include "engine/async/task.hpp"
 #include "engine/core/log.hpp"
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/testing/harness.hpp"
 #include "game/flow/GameManager.hpp"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/input/scripted_input.hpp"
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/scripted_input.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/puzzle/play/ChoosePuzzleFromList.hpp"

@@ -1,4 +1,4 @@
-#include "engine/services/scripted_ad_mediation.hpp"
+#include "engine/testing/scripted_ad_mediation.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/input/scripted_input.hpp"
+#include "engine/testing/scripted_input.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/services/doubles.hpp"
+#include "engine/testing/service_doubles.hpp"
 
 #include "engine/app/engine.hpp"
 #include "engine/services/services.hpp"

@@ -1,4 +1,4 @@
-#include "engine/storage/temporary_data_folder.hpp"
+#include "engine/testing/temporary_data_folder.hpp"
 
 #include <cerrno>
 #include <cstdlib>
