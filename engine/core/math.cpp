@@ -106,13 +106,23 @@ int round_half_even(float v) { return static_cast<int>(std::nearbyint(v)); }
 int floor_to_int(float v) { return static_cast<int>(std::floor(v)); }
 int ceil_to_int(float v) { return static_cast<int>(std::ceil(v)); }
 
+namespace {
+// The critically damped spring's rate and its decay over one step (a cubic fit of e^-x).
+struct Damping {
+    float omega, ex;
+};
+Damping damping(float smooth_time, float delta_time) {
+    const float omega = 2.0f / smooth_time;
+    const float x = omega * delta_time;
+    return {omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
+}  // namespace
+
 float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed,
                   float delta_time) {
     if (delta_time <= 0) return current;
     smooth_time = std::max(0.0001f, smooth_time);
-    const float omega = 2.0f / smooth_time;
-    const float x = omega * delta_time;
-    const float ex = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, ex] = damping(smooth_time, delta_time);
     float change = current - target;
     const float original_to = target;
     const float max_change = max_speed * smooth_time;
@@ -132,9 +142,7 @@ Vector3 smooth_damp(Vector3 current, Vector3 target, Vector3& velocity, float sm
                     float delta_time) {
     if (delta_time <= 0) return current;
     smooth_time = std::max(0.0001f, smooth_time);
-    const float omega = 2.0f / smooth_time;
-    const float x = omega * delta_time;
-    const float ex = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, ex] = damping(smooth_time, delta_time);
     Vector3 change = current - target;
     const Vector3 original_to = target;
     const float max_change = max_speed * smooth_time;
