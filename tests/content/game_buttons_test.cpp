@@ -1,20 +1,23 @@
 // The game's buttons pressed on the player's own scene: PLAY, the arrows, NEXT on the
-// result and HOME, each through the UI event system.
+// result, HOME and the settings gear, each through the UI event system.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/ads/AdsCycle.hpp"
+#include "game/consent/pages/NetworkManager.hpp"
+#include "game/consent/pages/NetworkUICloseButton.hpp"
 #include "game/flow/SettingManager.hpp"
 #include "game/flow/screens/BackHomeButton.hpp"
 #include "game/flow/screens/NextStageButton.hpp"
 #include "game/flow/screens/PreviousStageButton.hpp"
 #include "game/flow/screens/ResultNextButton.hpp"
+#include "game/flow/screens/SettingButton.hpp"
 #include "game/flow/screens/StageSelectButton.hpp"
 #include "game/flow/screens/TitleView.hpp"
 #include "game/flow/screens/UIManager.hpp"
 #include "tests/content/game_scene.hpp"
-#include "tests/game/flow/StoredProgress.hpp"
 
 using game_scene_test::GameScene;
 
@@ -23,47 +26,23 @@ namespace {
 constexpr float kNone = 3600;
 constexpr int kStages = 40;
 
-using flow_test::Stored;
+using game_scene_test::Stored;
 
 std::vector<Stored> AllCompleted() { return std::vector<Stored>(kStages, {true, 3}); }
-
-// Writes an agreed launch with `progress` into `data`.
-const engine::TemporaryDataFolder& Stores(const engine::TemporaryDataFolder& data, const std::vector<Stored>& progress,
-                                          const std::string& tutorialKey) {
-    flow_test::WriteSaveFile(data / engine::kSaveDataFileName, progress, tutorialKey);
-    engine::PreferenceStore::instance().open(data / engine::kPreferenceFileName);
-    engine::PreferenceStore::instance().set_int("PrivacyAgreement", 1);
-    engine::PreferenceStore::instance().save();
-    return data;
-}
 
 // The scene on a stored progress, with handles on what the buttons move.
 struct Buttons {
     explicit Buttons(const std::vector<Stored>& progress, const std::string& tutorialKey = "true")
-        : s(Stores(data, progress, tutorialKey)),
+        : s(game_scene_test::StoreLaunch(data, true, progress, tutorialKey)),
           ui(s.Find<UIManager>()),
           prev(s.Find<PreviousStageButton>()),
           next(s.Find<NextStageButton>()) {}
 
-    // Down and up on the button, then long enough for its press animation to fire.
-    void Press(const engine::Component& c) {
-        s.Tap(c);
-        s.h.frames(16);
-    }
-    // Steps until the status is `st` (the flow notices a change at its next test).
-    void Reach(GameStatus st) {
-        s.game().MoveTo(st);
-        s.h.frames(3);
-    }
+    void Press(const engine::Component& c) { s.Press(c); }
+    void Reach(GameStatus st) { s.Reach(st); }
     void SetIndex(int i) { StageManager::Instance()->currentStageIndex.set_value(i); }
     float TitleAlpha() const { return ui.titlePanelCanvasGroup->alpha; }
     bool StageActive(int i) const { return StageManager::Instance()->stageTransform->child(i).object().active_self(); }
-    std::vector<int> ActiveStages() const {
-        std::vector<int> out;
-        for (int i = 0; i < kStages; ++i)
-            if (StageActive(i)) out.push_back(i);
-        return out;
-    }
     static const engine::CanvasGroup& Group(const engine::Component& c) {
         return *c.object().get_component<engine::CanvasGroup>();
     }
@@ -86,7 +65,7 @@ TEST(GameButtons, PlaySendsTheStageBeforeTheFadeAndOpensTheOneShownAfterIt) {
     g.SetIndex(2);  // an arrow moved during the fade
     ASSERT_TRUE(g.s.h.run_until([&] { return !g.s.Is(GameStatus::Title); }, 30));
     EXPECT_FLOAT_EQ(g.TitleAlpha(), 0.0f);
-    EXPECT_EQ(g.ActiveStages(), std::vector<int>{2});
+    EXPECT_EQ(GameScene::ActiveStages(), std::vector<int>{2});
     g.s.h.frames(5);
     EXPECT_EQ(g.s.Events("game_start"), (std::vector<std::string>{"1"}));
 }
@@ -192,6 +171,92 @@ TEST(GameButtons, UnlockAllShowsTheNextArrowButNeverMovesPastTheLastStage) {
     g.Press(g.next);
     g.s.h.frames(5);
     EXPECT_EQ(g.s.StageIndex(), kStages - 1);
+}
+
+namespace offline = TemplateUIViews::Scripts::OfflineWarning;
+
+TEST(GameButtons, PlayWhileOfflineOnlyShowsTheWarningAndOnceOnlineAndClosedTheSamePressGoesThrough) {
+    Buttons g({{true, 3}, {false, kNone}});
+    g.s.h.frames(20);
+    const engine::Canvas& warning = *g.s.Find<offline::NetworkManager>().networkUiView;
+    g.s.SetOnline(false);
+    g.Press(g.s.Find<StageSelectButton>());
+    g.s.h.frames(30);
+    EXPECT_TRUE(warning.enabled());
+    EXPECT_EQ(AdsCycle::PublicCount(), 1) << "no pacing";
+    EXPECT_TRUE(g.s.Events("game_start").empty());
+    EXPECT_FLOAT_EQ(g.TitleAlpha(), 1.0f);
+    EXPECT_TRUE(g.s.Is(GameStatus::Title));
+    EXPECT_TRUE(GameScene::ActiveStages().empty());
+
+    // OK keeps the warning while still offline; back online, it closes.
+    g.Press(g.s.Find<offline::NetworkUICloseButton>());
+    g.s.h.frames(60);
+    EXPECT_TRUE(warning.enabled());
+    g.s.SetOnline(true);
+    g.Press(g.s.Find<offline::NetworkUICloseButton>());
+    ASSERT_TRUE(g.s.h.run_until([&] { return !warning.enabled(); }, 60));
+    g.Press(g.s.Find<StageSelectButton>());
+    g.s.h.frames(30);
+    EXPECT_FALSE(warning.enabled());
+    EXPECT_EQ(AdsCycle::PublicCount(), 2) << "a counted press";
+    EXPECT_EQ(g.s.Events("game_start"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(GameScene::ActiveStages(), std::vector<int>{1});
+}
+
+TEST(GameButtons, ResultNextWhileOfflineLeavesTheStageAsItIs) {
+    Buttons g({{true, 3}, {false, kNone}});
+    g.s.h.frames(2);
+    g.SetIndex(0);
+    g.Reach(GameStatus::Result);
+    g.s.SetOnline(false);
+    g.Press(g.s.Find<ResultNextButton>());
+    g.s.h.frames(5);
+    EXPECT_TRUE(g.s.Find<offline::NetworkManager>().networkUiView->enabled());
+    EXPECT_EQ(g.s.StageIndex(), 0);
+    EXPECT_TRUE(g.s.Is(GameStatus::Result));
+    EXPECT_TRUE(g.s.Events("game_start").empty());
+}
+
+TEST(GameButtons, PlayAndNextShareOnePacingCounterAndAFiringPressReportsTheAdFirst) {
+    Buttons g({{true, 3}, {false, kNone}});
+    g.s.h.frames(20);
+    g.SetIndex(0);
+    g.Press(g.s.Find<StageSelectButton>());
+    ASSERT_TRUE(g.s.h.run_until([&] { return g.s.Is(GameStatus::InGame); }, 60));
+    EXPECT_EQ(AdsCycle::PublicCount(), 2);
+    EXPECT_EQ(g.s.InterstitialClose(), nullptr) << "the first counted press shows no ad";
+    g.Reach(GameStatus::Result);
+    g.Press(g.s.Find<ResultNextButton>());
+    EXPECT_EQ(AdsCycle::PublicCount(), 1) << "the next press fired";
+    ASSERT_TRUE(g.s.h.run_until([&] { return g.s.InterstitialClose() != nullptr; }, 40));
+    g.s.Tap(*g.s.InterstitialClose());
+    ASSERT_TRUE(g.s.h.run_until([&] { return g.s.Is(GameStatus::InGame); }, 60));
+    std::vector<std::string> names;
+    for (const auto& e : g.s.services.analytics->events()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"game_start", "view_ad_inst", "game_start"}));
+    EXPECT_EQ(g.s.Events("game_start"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST(GameButtons, SettingsOpensThePageAndEachPressRestartsThePanelFade) {
+    Buttons g({{false, kNone}});
+    g.s.h.frames(20);
+    SettingButton& gear = g.s.Find<SettingButton>();
+    g.s.Tap(gear);
+    ASSERT_TRUE(g.s.h.run_until([&] { return gear.settingView->enabled(); }, 30));
+    g.s.h.frame();  // the fade starts in the next tween step
+    EXPECT_LT(gear.settingPanelGroup->alpha, 0.2f);
+    g.s.h.frames(11);  // 0.16 s and a little
+    EXPECT_FLOAT_EQ(gear.settingPanelGroup->alpha, 1.0f);
+
+    // The open page covers the gear: a press that still reaches it (a second finger's, say)
+    // fades the panel in from nothing again.
+    g.s.h.frames(30);  // the button's own fades end first
+    const engine::PointerEventData press{GameScene::Centre(gear), &gear.object()};
+    gear.on_pointer_down(press);
+    gear.on_pointer_up(press);
+    EXPECT_TRUE(g.s.h.run_until([&] { return gear.settingPanelGroup->alpha < 0.2f; }, 30)) << "from 0 again";
+    EXPECT_TRUE(gear.settingView->enabled());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // The game's own scene, built by the player's scene builder on a test harness, with the
 // pointer driven through the real UI event system and the services replaced by doubles.
 // Progress comes from a save file written before the scene is built.
-#include <fstream>
 #include <stdexcept>
 #include <memory>
 #include <optional>
@@ -17,14 +16,17 @@
 #include "engine/render/sprite.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/services/ad_mediation.hpp"
+#include "engine/services/services.hpp"
 #include "engine/testing/service_doubles.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/save_data.hpp"
 #include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"
+#include "tests/content/stored_progress.hpp"
 #include "game/ads/AdsCycle.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/SettingManager.hpp"
@@ -33,37 +35,52 @@
 
 namespace game_scene_test {
 
+struct SceneOptions {
+    engine::Vector2 screen{450, 800};
+    float dt = 1.0f / 60.0f;
+    bool desktopDebugPanel = false;  // the engine's own panel in place of the recording double
+};
+
+// What earlier launches left in `data`: the agreement (or none), the stages' progress, and the
+// tutorial key (its JSON value; empty leaves it out). No progress and no key: no save file.
+inline const engine::TemporaryDataFolder& StoreLaunch(const engine::TemporaryDataFolder& data, bool agreed,
+                                                      const std::vector<Stored>& progress,
+                                                      const std::string& tutorialKey = "true") {
+    if (!progress.empty() || !tutorialKey.empty())
+        WriteSaveFile(data / engine::kSaveDataFileName, progress, tutorialKey);
+    if (agreed) {
+        engine::PreferenceStore::instance().open(data / engine::kPreferenceFileName);
+        engine::PreferenceStore::instance().set_int("PrivacyAgreement", 1);
+        engine::PreferenceStore::instance().save();
+    }
+    return data;
+}
+
 // A launch after the agreement and the tutorial, with `completed` stages cleared; or a launch
 // on a folder earlier launches left (a first launch when it is empty), nothing written first.
 class GameScene {
 public:
     explicit GameScene(int completed, engine::Vector2 screen = {450, 800}) {
         ResetShared();
-        {
-            std::string list;
-            for (int i = 0; i <= completed; ++i)
-                list += (i ? ", " : "") + std::string("{\"stageNumber\": ") + std::to_string(i + 1) +
-                        ", \"isCompleted\": " + (i < completed ? "true" : "false") + ", \"clearTime\": 3600}";
-            std::ofstream out(engine::data_folder() / engine::kSaveDataFileName);
-            out << "{\"_completeLatestStageNumber\": " << completed << ", \"stageSaves\": [" << list
-                << "], \"IsTutorialCompleted\": true}";
-        }
+        std::vector<Stored> progress(static_cast<std::size_t>(completed), {true, 3600});
+        progress.push_back({false, 3600});
+        WriteSaveFile(engine::data_folder() / engine::kSaveDataFileName, progress, "true");
         OpenStores();
         engine::PreferenceStore::instance().set_int("PrivacyAgreement", 1);
         engine::PreferenceStore::instance().save();
         Build(screen);
     }
-    explicit GameScene(const engine::TemporaryDataFolder& folder, engine::Vector2 screen = {450, 800})
-        : earlier_(std::in_place, folder.path()) {
+    explicit GameScene(const engine::TemporaryDataFolder& folder, const SceneOptions& options = {})
+        : earlier_(std::in_place, folder.path()), h(options.dt) {
         ResetShared();
         OpenStores();
-        Build(screen);
+        if (options.desktopDebugPanel) engine::Services::set_debug_panel(nullptr);
+        Build(options.screen);
     }
     ~GameScene() {
         engine::Application::override_reachability(nullptr);
         engine::AdMediationService::reset();
         AdsCycle::ResetPublicCount();
-        SettingManager::ResetToDefaults();
     }
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
@@ -90,6 +107,25 @@ public:
         h.frames(2);
     }
     void Tap(const engine::Component& c) { Tap(Centre(c)); }
+    // A tap, then long enough for a game button's press animation to fire.
+    void Press(const engine::Component& c) {
+        Tap(c);
+        h.frames(16);
+    }
+    // Steps until the status is `st` (the flow notices a change at its next test).
+    void Reach(GameStatus st) {
+        game().MoveTo(st);
+        h.frames(3);
+    }
+    std::uint64_t Frame() const { return h.time().frame_count(); }
+    // The indexes of the stages shown.
+    static std::vector<int> ActiveStages() {
+        std::vector<int> out;
+        const engine::Transform& root = *StageManager::Instance()->stageTransform;
+        for (int i = 0; i < root.child_count(); ++i)
+            if (root.child(i).object().active_self()) out.push_back(i);
+        return out;
+    }
 
     // Drags every loose piece of the open stage to its place, one at a time, as a player does.
     bool CompleteStage(int max_frames = 3000) {
@@ -112,6 +148,20 @@ public:
         return Is(GameStatus::Result);
     }
 
+    void SetOnline(bool online) {
+        online_ = online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                         : engine::NetworkReachability::NotReachable;
+        engine::Application::override_reachability(&online_);
+    }
+    // The close button of the simulated network's interstitial, when one is up.
+    engine::Button* InterstitialClose() const {
+        engine::SceneObject* overlay = h.scene().find(engine::SimulatedAdMediation::kInterstitialObjectName);
+        if (!overlay) return nullptr;
+        for (engine::Transform* child : overlay->transform().children())
+            if (auto* b = child->object().get_component<engine::Button>()) return b;
+        return nullptr;
+    }
+
     std::vector<std::string> Events(const std::string& name) const {
         std::vector<std::string> out;
         for (const auto& e : services.analytics->events())
@@ -119,7 +169,14 @@ public:
         return out;
     }
 
-    engine::TemporaryDataFolder data;  // made first, gone last
+private:
+    // Settings are static: back to the defaults once the engine and every subscriber are gone.
+    struct DefaultSettingsAfterwards {
+        ~DefaultSettingsAfterwards() { SettingManager::ResetToDefaults(); }
+    } settingsReset_;  // made first, gone last
+
+public:
+    engine::TemporaryDataFolder data;
 
 private:
     std::optional<engine::ScopedDataFolder> earlier_;  // before anything reads the data folder

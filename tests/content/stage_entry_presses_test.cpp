@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/ad_mediation.hpp"
 #include "game/flow/screens/ResultNextButton.hpp"
 #include "game/flow/screens/StageSelectButton.hpp"
 #include "tests/content/game_scene.hpp"
@@ -16,19 +15,10 @@ namespace {
 
 enum class Press { Play, Next };
 
-// The simulated network's overlay, when one is up.
-engine::Button* InterstitialClose(engine::Scene& scene) {
-    engine::SceneObject* overlay = scene.find(engine::SimulatedAdMediation::kInterstitialObjectName);
-    if (!overlay) return nullptr;
-    for (engine::Transform* child : overlay->transform().children())
-        if (auto* b = child->object().get_component<engine::Button>()) return b;
-    return nullptr;
-}
-
 // Steps `n` frames, pressing the close button of any interstitial that shows.
 void StepClosingAds(GameScene& g, int n) {
     for (int i = 0; i < n; ++i) {
-        if (engine::Button* close = InterstitialClose(g.h.scene()))
+        if (engine::Button* close = g.InterstitialClose())
             g.Tap(*close);
         else
             g.h.frame();
@@ -78,7 +68,7 @@ TEST(StageEntryPresses, ASecondPressOpensNoStageOfItsOwn) {
         // After a cleared stage a launch's first counted press opens no ad, the next one does:
         // PLAY's second press brings one, NEXT's first (PLAY counted before it).
         if (c.interstitial && c.button == Press::Next) {
-            ASSERT_TRUE(g.h.run_until([&] { return InterstitialClose(g.h.scene()) != nullptr; }, 40));
+            ASSERT_TRUE(g.h.run_until([&] { return g.InterstitialClose() != nullptr; }, 40));
             StepClosingAds(g, 1);
             g.h.frames(c.gap);
         } else {

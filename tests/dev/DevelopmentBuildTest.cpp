@@ -19,20 +19,18 @@
 #include "engine/testing/temporary_data_folder.hpp"
 #include "game/flow/AppEnvironment.hpp"
 #include "game/flow/DebugOptions.hpp"
-#include "tests/game/flow/FlowScene.hpp"
+#include "tests/content/game_scene.hpp"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
-using flow_test::FlowScene;
+using game_scene_test::GameScene;
 
 namespace {
 
 TEST(DevelopmentBuild, TheFlowStartUpStartsThePanelOnceWithOneDebugOptions) {
     static_assert(AppEnvironment::IsDevelopment);
-    engine::TemporaryDataFolder data;
-    FlowScene s;
-    s.Build();
+    GameScene s(0);
     s.h.frames(3);
     ASSERT_EQ(s.services.debug_panel->started().size(), 1u);
     EXPECT_NE(dynamic_cast<DebugOptions*>(s.services.debug_panel->started()[0].get()), nullptr);
@@ -40,9 +38,7 @@ TEST(DevelopmentBuild, TheFlowStartUpStartsThePanelOnceWithOneDebugOptions) {
 
 TEST(DevelopmentBuild, F1OpensTheRealPanelOverTheGameAndItWritesTheSettings) {
     engine::TemporaryDataFolder data;
-    FlowScene s;
-    engine::Services::set_debug_panel(nullptr);  // the desktop panel, not the double
-    s.Build();
+    GameScene s(game_scene_test::StoreLaunch(data, true, {}), {.desktopDebugPanel = true});
     s.h.frame();
     auto views = s.h.scene().find_all_of_type<engine::DebugPanelView>();
     ASSERT_EQ(views.size(), 1u);
@@ -52,9 +48,9 @@ TEST(DevelopmentBuild, F1OpensTheRealPanelOverTheGameAndItWritesTheSettings) {
     s.h.frame();
     ASSERT_TRUE(view.is_open());
     const engine::Rect r = view.row("AllStageUnlock")->toggle->object().get_component<engine::RectTransform>()->screen_rect();
-    s.Click({r.x + r.width / 2, r.y + r.height / 2});
+    s.Tap({r.x + r.width / 2, r.y + r.height / 2});
     EXPECT_TRUE(SettingManager::AllStageUnlock.value());
-    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 3) << "the progress keeper heard it";
+    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 40) << "the progress keeper heard it";
 }
 
 // Runs the development player built beside this test; the exit status (-1 when killed).

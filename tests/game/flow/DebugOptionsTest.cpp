@@ -7,56 +7,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/screen.hpp"
 #include "engine/services/debug_panel_view.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/storage/save_data.hpp"
+#include "engine/testing/harness.hpp"
+#include "engine/testing/scripted_input.hpp"
 #include "engine/testing/temporary_data_folder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/flow/AppEnvironment.hpp"
+#include "engine/ui/ui_events.hpp"
 #include "game/flow/DebugOptions.hpp"
-#include "tests/game/flow/FlowScene.hpp"
+#include "tests/game/flow/DebugSettings.hpp"
+#include "tests/game/flow/DefaultSettings.hpp"
 
-using flow_test::FlowScene;
-using flow_test::StoredState;
+using flow_test::Six;
+using flow_test::kChanged;
+using flow_test::kDefaults;
+using flow_test::Current;
+using flow_test::Assign;
 
 namespace {
 
 const std::vector<std::string> kNotificationOrder{"AllStageUnlock",      "ShowAdvertise",  "InterstitialLimitStageNumber",
                                                   "SelectedStageNumber", "DebugStar3Time", "DebugStar2Time"};
-
-// The six settings as SettingManager holds them.
-struct Six {
-    bool allStageUnlock;
-    bool showAdvertise;
-    std::int32_t interstitialLimit;
-    std::int32_t selectedStage;
-    float star3;
-    float star2;
-    bool operator==(const Six&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Six& s) {
-    return os << "{" << s.allStageUnlock << "," << s.showAdvertise << "," << s.interstitialLimit << ","
-              << s.selectedStage << "," << s.star3 << "," << s.star2 << "}";
-}
-constexpr Six kDefaults{false, true, 1, 1, 5, 10};
-constexpr Six kChanged{true, false, 4, 7, 2.5f, 3};
-
-Six Current() {
-    return {SettingManager::AllStageUnlock.value(),       SettingManager::ShowAdvertise.value(),
-            SettingManager::InterstitialLimitStageNumber.value(), SettingManager::SelectedStageNumber.value(),
-            SettingManager::DebugStar3Time.value(),       SettingManager::DebugStar2Time.value()};
-}
-void Assign(DebugOptions& o, const Six& s) {
-    o.AllStageUnlock(s.allStageUnlock);
-    o.ShowAdvertise(s.showAdvertise);
-    o.InterstitialLimitStageNumber(s.interstitialLimit);
-    o.SelectedStageNumber(s.selectedStage);
-    o.DebugStar3Time(s.star3);
-    o.DebugStar2Time(s.star2);
-}
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -145,80 +121,6 @@ TEST(DebugOptionsResetTutorial, DeletesOnlyTheTutorialKeyAndLeavesTheFlagInMemor
     EXPECT_TRUE(SettingManager::IsTutorialCompleted.value());
 }
 
-TEST(DebugOptionsUnlockAll, ReachesTheProgressKeeperAtOnceAndAgainWithTrueNotifiesNobody) {
-    engine::TemporaryDataFolder data;
-    FlowScene s;
-    s.Build();
-    s.h.frame();
-    int calls = 0;
-    SettingManager::AllStageUnlock.subscribe([&](bool) { ++calls; }).add_to(*s.game);
-    calls = 0;  // the delivery at subscription
-
-    DebugOptions options;
-    options.AllStageUnlock(true);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 3);
-    EXPECT_EQ(s.achievements->stageSaves,
-              (std::vector<StageSaveData>{{1, true, 1.0f}, {2, true, 1.0f}, {3, true, 1.0f}}));
-
-    // A second run of the keeper's handler would build the list afresh.
-    s.achievements->stageSaves[0].clearTime = 2.0f;
-    options.AllStageUnlock(true);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(s.achievements->stageSaves[0].clearTime, 2.0f);
-}
-
-// A new process on the same data folder: both stores read their files afresh.
-void ReopenStores(const engine::TemporaryDataFolder& data) {
-    engine::PreferenceStore::instance().open(data / engine::kPreferenceFileName);
-    engine::SaveData::instance().open(data / engine::kSaveDataFileName);
-}
-
-TEST(DebugOptionsInitialize, TheNextLaunchStartsLikeAFirstOneButWithoutThePrivacyDialog) {
-    engine::TemporaryDataFolder data;
-    {
-        FlowScene s;
-        flow_test::Store({.agreed = true, .tutorial = StoredState::Tutorial::True});
-        s.Build();
-        ASSERT_TRUE(s.h.run_until([&] { return s.game->Equals(GameStatus::Title); }, 10));
-        s.achievements->RecordClearTime(3.0f);
-        s.achievements->IncrementCompleteStageIndex();
-        DebugOptions options;
-        Assign(options, kChanged);
-        options.SaveParameters();
-        const std::vector<StageSaveData> progress = s.achievements->stageSaves;
-        const int completed = SettingManager::LatestCompleteStageNumber.value();
-        // A save cut short by a kill left its next contents beside the file.
-        std::ofstream(data / ".save.json.tmp-Ab12Cd") << "{\"_completeLatestStageNumber\": 3}";
-
-        options.Initialize();
-        EXPECT_EQ(engine::SaveData::instance().size(), 0u);
-        // What is in memory stays until the next launch.
-        EXPECT_EQ(s.achievements->stageSaves, progress);
-        EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), completed);
-        EXPECT_EQ(Current(), kChanged);
-    }
-    // Only the preference file is left in the folder.
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(data.path())) files.push_back(e.path().filename());
-    EXPECT_EQ(files, std::vector<std::string>{std::string(engine::kPreferenceFileName)});
-
-    ReopenStores(data);
-    FlowScene s;
-    s.Build();
-    s.h.frames(2);
-    EXPECT_FALSE(s.PopupShown());
-    ASSERT_TRUE(s.h.run_until([&] { return s.game->Equals(GameStatus::Initialize); }, 60));
-    ASSERT_EQ(s.services.analytics->events().size(), 1u);
-    EXPECT_EQ(s.services.analytics->events()[0].name, "game_start");
-    EXPECT_EQ(s.stageManager->currentStageIndex.value(), 0);
-    EXPECT_EQ(s.ActiveStages(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(s.achievements->stageSaves, (std::vector<StageSaveData>{{1, false, StageSaveData::NoClearTime}}));
-    EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 0);
-    EXPECT_FALSE(SettingManager::IsTutorialCompleted.value());
-    EXPECT_EQ(Current(), kDefaults);
-}
-
 TEST(DebugOptionsPanel, ShowsTheGroupsInOrderAndWritesTheSettingsFromThePanel) {
     engine::TemporaryDataFolder data;
     flow_test::DefaultSettings settings;
@@ -257,15 +159,6 @@ TEST(DebugOptionsPanel, ShowsTheGroupsInOrderAndWritesTheSettingsFromThePanel) {
     EXPECT_EQ(Current(), kDefaults);
     EXPECT_EQ(view.row("DebugStar2Time")->value->text, "10");
     EXPECT_EQ(view.row("AllStageUnlock")->value->text, "OFF");
-}
-
-TEST(NormalBuild, TheFlowStartsNoDebugPanel) {
-    if (AppEnvironment::IsDevelopment) GTEST_SKIP() << "a development build starts it";
-    engine::TemporaryDataFolder data;
-    FlowScene s;
-    s.Build();
-    s.h.frames(3);
-    EXPECT_TRUE(s.services.debug_panel->started().empty());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "game/flow/screens/InGameView.hpp"
 #include "game/flow/stages/AchievementManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
-#include "tests/game/flow/FlowScene.hpp"
+#include "tests/game/flow/DefaultSettings.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace flow_test {
+namespace game_scene_test {
 
 // One stage's stored progress.
 struct Stored {
@@ -30,4 +30,4 @@ inline void WriteSaveFile(const std::filesystem::path& file, const std::vector<S
     out << "}";
 }
 
-}  // namespace flow_test
+}  // namespace game_scene_test
