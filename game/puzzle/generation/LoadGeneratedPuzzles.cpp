@@ -27,12 +27,13 @@ void LoadGeneratedPuzzles::CheckSaves() {
     for (const std::shared_ptr<engine::Sprite>& sprite : sourceImages) {
         for (float x = 2; x < maxPuzzleSize.x; ++x)
             for (float y = 2; y < maxPuzzleSize.y; ++y) {
-                const std::string key = "Puzzle_" + SpriteName(sprite) + "_" + std::to_string(static_cast<int>(x)) +
-                                        "x" + std::to_string(static_cast<int>(y));
+                const std::string key =
+                    PuzzleGenerator_Runtime::PuzzleName(SpriteName(sprite), static_cast<int>(x), static_cast<int>(y));
                 if (!Prefs().has_key(key)) continue;
                 // Every entry needs the template and the list; without them the scan ends here.
                 if (!buttonTemplate || !scroll) return;
-                GenerateButton(sprite, Prefs().get_int(key + "_X"), Prefs().get_int(key + "_Y"));
+                GenerateButton(sprite, Prefs().get_int(key + PuzzleGenerator_Runtime::ColsSuffix),
+                               Prefs().get_int(key + PuzzleGenerator_Runtime::RowsSuffix));
             }
     }
 }
@@ -92,13 +93,13 @@ void LoadGeneratedPuzzles::Cleanup(const std::string& puzzleName) {
     engine::PreferenceStore& prefs = Prefs();
     if (!prefs.has_key(puzzleName)) return;
     prefs.delete_key(puzzleName);
-    prefs.delete_key(puzzleName + "_Positions");
-    prefs.delete_key(puzzleName + "_X");
-    prefs.delete_key(puzzleName + "_Y");
+    prefs.delete_key(puzzleName + PuzzleController::PositionsSuffix);
+    prefs.delete_key(puzzleName + PuzzleGenerator_Runtime::ColsSuffix);
+    prefs.delete_key(puzzleName + PuzzleGenerator_Runtime::RowsSuffix);
 }
 
 void LoadGeneratedPuzzles::PrepareNewGeneration(const std::shared_ptr<engine::Sprite>& _image) {
-    Cleanup("Puzzle_" + SpriteName(_image));
+    Cleanup(PuzzleGenerator_Runtime::NamePrefix + SpriteName(_image));
 }
 
 void LoadGeneratedPuzzles::CleanupCurrent() {

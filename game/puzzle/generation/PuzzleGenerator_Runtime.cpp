@@ -108,8 +108,8 @@ PuzzleController* PuzzleGenerator_Runtime::CreatePuzzleFromImage(std::shared_ptr
     const std::string name = root->name();
     try {
         auto& store = engine::PreferenceStore::instance();
-        store.set_int(name + "_X", cols);
-        store.set_int(name + "_Y", rows);
+        store.set_int(name + ColsSuffix, cols);
+        store.set_int(name + RowsSuffix, rows);
     } catch (const std::exception& e) {
         // The puzzle stands; only the list of generated puzzles will not know its size.
         Log::warning("<b>PuzzleGenerator_Runtime</b>: the grid size of " + name + " is not kept: " + e.what(),
@@ -178,9 +178,12 @@ void PuzzleGenerator_Runtime::GeneratePuzzlePieces(std::int32_t _cols, std::int3
     });
 }
 
+std::string PuzzleGenerator_Runtime::PuzzleName(const std::string& picture, int cols, int rows) {
+    return NamePrefix + picture + "_" + std::to_string(cols) + "x" + std::to_string(rows);
+}
+
 std::string PuzzleGenerator_Runtime::RootName() const {
-    return "Puzzle_" + (image ? image->name() : std::string()) + "_" + std::to_string(cols) + "x" +
-           std::to_string(rows);
+    return PuzzleName(image ? image->name() : std::string(), cols, rows);
 }
 
 engine::SceneObject& PuzzleGenerator_Runtime::CreatePuzzleObjects() {

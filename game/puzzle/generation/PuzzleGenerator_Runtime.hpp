@@ -24,6 +24,13 @@ class PuzzleGenerator_Runtime : public engine::Component {
 public:
     PuzzleGenerator_Runtime() = default;
 
+    // Preference keys beside a generated puzzle's name: the size it was cut at.
+    static constexpr const char* ColsSuffix = "_X";
+    static constexpr const char* RowsSuffix = "_Y";
+    static constexpr const char* NamePrefix = "Puzzle_";
+    // The root's name, also its preference key: "Puzzle_<picture>_<cols>x<rows>".
+    static std::string PuzzleName(const std::string& picture, int cols, int rows);
+
     // ---- Settings (set with the scene)
     // The tab shape: SW x SH, base on the bottom row.
     std::shared_ptr<engine::Texture2D> subElement;

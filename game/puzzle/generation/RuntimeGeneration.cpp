@@ -43,7 +43,7 @@ engine::Routine RuntimeGeneration::HandOver() {
     if (clearOldSaves) {
         engine::PreferenceStore& prefs = engine::PreferenceStore::instance();
         prefs.delete_key(name);
-        prefs.delete_key(name + "_Positions");
+        prefs.delete_key(name + PuzzleController::PositionsSuffix);
     }
     if (!gameController) co_return;
     GameController& play = *gameController;
