@@ -3,12 +3,13 @@
 #include "engine/async/async_system.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/storage/save_data.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/SettingManager.hpp"
 
 void FingerGuide::on_start() {
     _fingerSpriteRenderer = object().get_component<engine::SpriteRenderer>();
     _ct = destroy_token();
-    SettingManager::IsTutorialCompleted.set_value(engine::SaveData::instance().load<bool>(SaveKey, false));
+    SettingManager::IsTutorialCompleted.set_value(engine::SaveData::instance().load<bool>(GameManager::TutorialKey, false));
     SettingManager::IsTutorialCompleted
         .subscribe([this](bool completed) {
             if (!completed) engine::launch(GuideRoutine(), this);
@@ -40,5 +41,5 @@ engine::Task<> FingerGuide::GuideRoutine() {
 
 void FingerGuide::TutorialComplete() {
     SettingManager::IsTutorialCompleted.set_value(true);
-    engine::SaveData::instance().save(SaveKey, true);
+    engine::SaveData::instance().save(GameManager::TutorialKey, true);
 }

@@ -10,8 +10,6 @@
 
 class FingerGuide : public Singleton<FingerGuide> {
 public:
-    static constexpr const char* SaveKey = "IsTutorialCompleted";
-
     void on_start() override;
 
     void SetDefaultFingerPosition(engine::Vector3 position) { _defaultFingerPosition = position; }

@@ -55,7 +55,7 @@ PuzzleController::PuzzleController(const PuzzleController& o)
 }
 
 void PuzzleController::RegisterInvokables() {
-    register_invokable("TryToClampAllGroups", [this] { TryToClampAllGroups(); });
+    register_invokable(RegroupMethod, [this] { TryToClampAllGroups(); });
 }
 
 void PuzzleController::on_enable() {

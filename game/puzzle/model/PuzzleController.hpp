@@ -29,6 +29,8 @@ public:
     static constexpr const char* TutorialPieceTag = "TutorialPiece";
     // Preference key suffix of the saved piece positions.
     static constexpr const char* PositionsSuffix = "_Positions";
+    // The delayed call that joins the groups again after a load.
+    static constexpr const char* RegroupMethod = "TryToClampAllGroups";
     // World z of a held object.
     static constexpr std::int32_t minPieceDepth = -289;
 

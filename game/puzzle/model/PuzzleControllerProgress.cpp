@@ -20,7 +20,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kRegroupMethod = "TryToClampAllGroups";
 constexpr float kRegroupDelay = 0.1f;
 
 std::string PositionsKey(const std::string& key) { return key + PuzzleController::PositionsSuffix; }
@@ -123,7 +122,7 @@ void PuzzleController::LoadProgress(const std::string& _saveKey) {
         });
 
         currentPiece = -1;
-        invoke(kRegroupMethod, kRegroupDelay);
+        invoke(RegroupMethod, kRegroupDelay);
     } catch (const std::exception& e) {
         // A save that cannot be read leaves the puzzle as the load got it.
         currentPiece = -1;
@@ -134,7 +133,7 @@ void PuzzleController::LoadProgress(const std::string& _saveKey) {
 void PuzzleController::ResetProgress(const std::string& _saveKey) {
     stop_all_routines();
     // A regroup scheduled by a load must not act on the fresh scatter that follows.
-    cancel_invoke(kRegroupMethod);
+    cancel_invoke(RegroupMethod);
 
     engine::PreferenceStore& store = engine::PreferenceStore::instance();
     store.delete_key(_saveKey);

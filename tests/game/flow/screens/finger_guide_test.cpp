@@ -5,6 +5,7 @@
 #include "engine/storage/save_data.hpp"
 #include "engine/testing/temporary_data_folder.hpp"
 #include "engine/testing/harness.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/SettingManager.hpp"
 #include "game/flow/screens/CustomHaptic.hpp"
 #include "game/flow/screens/FingerGuide.hpp"
@@ -63,7 +64,7 @@ TEST_F(FingerGuideFixture, CompletingTheMovementFadesTheHandOutAndSavesTheFlag) 
     h.frames(10);
     EXPECT_FLOAT_EQ(renderer->color.a, 0);  // the fade-in was stopped with it
     EXPECT_TRUE(SettingManager::IsTutorialCompleted.value());
-    EXPECT_TRUE(engine::SaveData::instance().load<bool>(FingerGuide::SaveKey, false));
+    EXPECT_TRUE(engine::SaveData::instance().load<bool>(GameManager::TutorialKey, false));
 }
 
 TEST_F(FingerGuideFixture, ADropDuringTheDelayMeansTheHandNeverShows) {
@@ -79,7 +80,7 @@ TEST_F(FingerGuideFixture, ADropDuringTheDelayMeansTheHandNeverShows) {
 TEST(FingerGuideSetup, AStoredFlagMeansTheRoutineNeverRuns) {
     SettingManager::ResetToDefaults();
     engine::TemporaryDataFolder folder;
-    engine::SaveData::instance().save(FingerGuide::SaveKey, true);
+    engine::SaveData::instance().save(GameManager::TutorialKey, true);
     engine::testkit::Harness h;
     auto& o = h.object("Hand");
     o.add_component<engine::SpriteRenderer>();

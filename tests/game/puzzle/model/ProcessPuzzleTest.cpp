@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/services/services.hpp"
 #include "engine/storage/save_data.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/screens/FingerGuide.hpp"
 #include "tests/game/puzzle/model/PlayFixture.hpp"
 
@@ -553,7 +554,7 @@ TEST(ProcessPuzzleTutorial, TheFirstDropEndsTheHandAndSavesTheFlag) {
     // Ended at once at the end of its movement.
     EXPECT_LT((hand.transform().position() - guide._boardCenterPosition).magnitude(), 1e-5f);
     EXPECT_TRUE(SettingManager::IsTutorialCompleted.value());
-    EXPECT_TRUE(SaveData::instance().load<bool>(FingerGuide::SaveKey, false));
+    EXPECT_TRUE(SaveData::instance().load<bool>(GameManager::TutorialKey, false));
 }
 
 TEST(ProcessPuzzleTutorial, WithoutAHandTheDropStillCompletes) {
