@@ -20,7 +20,6 @@ public:
 
     // `path` starts with "/".
     void serve(const std::string& path, std::string body, std::string content_type = "image/png");
-    int port() const { return port_; }
     // "http://127.0.0.1:<port>" + path.
     std::string address(const std::string& path) const;
     int requests() const { return requests_; }

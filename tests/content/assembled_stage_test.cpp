@@ -52,8 +52,7 @@ TEST_P(AssembledStage, ShowsNoBackdropInsideThePicture) {
         GTEST_SKIP() << e.what();
     }
     GameScene g(stage - 1);
-    ASSERT_TRUE(g.h.run_until([&] { return g.Is(GameStatus::Title); }, 600));
-    g.h.frames(30);
+    ASSERT_TRUE(g.SettleOnTitle());
     g.Tap(g.Find<StageSelectButton>());
     ASSERT_TRUE(g.h.run_until([&] { return g.Is(GameStatus::InGame); }, 240));
     g.h.frames(60);

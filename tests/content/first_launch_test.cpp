@@ -122,8 +122,7 @@ TEST(FirstLaunch, TheAgreementOpensStageOneAndTheNextLaunchOpensAtTheTitleWithTh
     }
 }
 
-// 1/64 s is exact in binary: the 0.2 s title fade takes exactly 13 tween steps.
-constexpr float kDt = 1.0f / 64.0f;
+constexpr float kDt = game_scene_test::kExactDt;
 
 struct LaunchCase {
     const char* what;
@@ -235,7 +234,7 @@ TEST(Launch, TheConsentWaitAndTheLoadingStepDecideWhereEachLaunchBegins) {
 
 TEST(Launch, StoredProgressWithoutTheTutorialKeyOpensTheFirstUncompletedStage) {
     engine::TemporaryDataFolder data;
-    GameScene s(game_scene_test::StoreLaunch(data, true, {{true, 4}, {true, 9}, {false, 3600}}, ""), {.dt = kDt});
+    GameScene s(game_scene_test::StoreLaunch(data, true, {{true, 4}, {true, 9}, {false, game_scene_test::kNone}}, ""), {.dt = kDt});
     s.h.frames(20);
     EXPECT_EQ(Events(s), std::vector<std::string>{"game_start stage=3"});
     EXPECT_EQ(GameScene::ActiveStages(), std::vector<int>{2});

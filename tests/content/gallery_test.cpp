@@ -18,9 +18,8 @@ using game_scene_test::Stored;
 
 namespace {
 
-constexpr float kNone = 3600;
-// 1/64 s is exact in binary, so the fades end on a known frame.
-constexpr float kDt = 1.0f / 64.0f;
+using game_scene_test::kNone;
+constexpr float kDt = game_scene_test::kExactDt;
 
 // Stages 1 to 3 earn 3 stars under 5 s and 2 stars under 10 s.
 const std::vector<Stored> kThreeCleared = {{true, 3}, {true, 7}, {true, 12}, {false, kNone}};

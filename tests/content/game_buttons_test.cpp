@@ -23,7 +23,7 @@ using game_scene_test::GameScene;
 
 namespace {
 
-constexpr float kNone = 3600;
+using game_scene_test::kNone;
 constexpr int kStages = 40;
 
 using game_scene_test::Stored;

@@ -27,13 +27,20 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_events.hpp"
 #include "tests/content/stored_progress.hpp"
+#include "tests/game/flow/DefaultSettings.hpp"
 #include "game/ads/AdsCycle.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/SettingManager.hpp"
 #include "game/flow/stages/StageManager.hpp"
+#include "game/flow/stages/StageSaveData.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 
 namespace game_scene_test {
+
+// No clear time recorded.
+constexpr float kNone = StageSaveData::NoClearTime;
+// 1/64 s is exact in binary, so fades end on a known frame (the 0.2 s title fade in 13 steps).
+constexpr float kExactDt = 1.0f / 64.0f;
 
 struct SceneOptions {
     engine::Vector2 screen{450, 800};
@@ -62,12 +69,10 @@ class GameScene {
 public:
     explicit GameScene(int completed, engine::Vector2 screen = {450, 800}) {
         ResetShared();
-        std::vector<Stored> progress(static_cast<std::size_t>(completed), {true, 3600});
-        progress.push_back({false, 3600});
-        WriteSaveFile(engine::data_folder() / engine::kSaveDataFileName, progress, "true");
+        std::vector<Stored> progress(static_cast<std::size_t>(completed), {true, kNone});
+        progress.push_back({false, kNone});
+        StoreLaunch(data, true, progress);
         OpenStores();
-        engine::PreferenceStore::instance().set_int("PrivacyAgreement", 1);
-        engine::PreferenceStore::instance().save();
         Build(screen);
     }
     explicit GameScene(const engine::TemporaryDataFolder& folder, const SceneOptions& options = {})
@@ -118,6 +123,12 @@ public:
         h.frames(3);
     }
     std::uint64_t Frame() const { return h.time().frame_count(); }
+    // Waits for the title and for its fade-in to end.
+    bool SettleOnTitle() {
+        if (!h.run_until([&] { return Is(GameStatus::Title); }, 600)) return false;
+        h.frames(30);
+        return true;
+    }
     // The indexes of the stages shown.
     static std::vector<int> ActiveStages() {
         std::vector<int> out;
@@ -170,10 +181,7 @@ public:
     }
 
 private:
-    // Settings are static: back to the defaults once the engine and every subscriber are gone.
-    struct DefaultSettingsAfterwards {
-        ~DefaultSettingsAfterwards() { SettingManager::ResetToDefaults(); }
-    } settingsReset_;  // made first, gone last
+    flow_test::DefaultSettings settings_;  // made first, gone last: after every subscriber
 
 public:
     engine::TemporaryDataFolder data;
@@ -188,7 +196,6 @@ public:
 
 private:
     void ResetShared() {
-        SettingManager::ResetToDefaults();
         AdsCycle::ResetPublicCount();
         engine::AdMediationService::reset();
         engine::Application::override_reachability(&online_);

@@ -54,8 +54,7 @@ protected:
             GTEST_SKIP() << e.what();
         }
         g = std::make_unique<GameScene>(1, engine::Vector2{kWidth, kHeight});
-        ASSERT_TRUE(g->h.run_until([&] { return g->Is(GameStatus::Title); }, 600));
-        g->h.frames(30);
+        ASSERT_TRUE(g->SettleOnTitle());
         g->Tap(g->Find<SettingButton>());
         g->h.frames(40);
         g->Tap(g->Find<TemplateUIViews::Scripts::Setting::LicenceButton>());

@@ -18,8 +18,7 @@ using game_scene_test::GameScene;
 
 namespace {
 
-// 1/64 s is exact in binary: the 0.2 s title fade takes exactly 13 tween steps.
-constexpr float kDt = 1.0f / 64.0f;
+constexpr float kDt = game_scene_test::kExactDt;
 
 // A launch that has reached Title (agreement and tutorial stored), driven by MoveTo.
 class Screens : public ::testing::Test {
@@ -48,7 +47,7 @@ protected:
     }
 
     engine::TemporaryDataFolder data;
-    GameScene s{game_scene_test::StoreLaunch(data, true, {{false, 3600}}), {.dt = kDt}};
+    GameScene s{game_scene_test::StoreLaunch(data, true, {{false, game_scene_test::kNone}}), {.dt = kDt}};
     UIManager& ui = s.Find<UIManager>();
     StageManager& stages = s.Find<StageManager>();
 };

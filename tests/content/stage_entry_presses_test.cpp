@@ -47,8 +47,7 @@ TEST(StageEntryPresses, ASecondPressOpensNoStageOfItsOwn) {
         SCOPED_TRACE(Name(c));
         // A cleared stage lets the pacing count presses and show ads.
         GameScene g(c.interstitial ? 1 : 0);
-        ASSERT_TRUE(g.h.run_until([&] { return g.Is(GameStatus::Title); }, 600));
-        g.h.frames(30);  // the title's fade-in ends
+        ASSERT_TRUE(g.SettleOnTitle());
         int entries = 0;
         g.game().OnInitializeAction.add_listener([&] { ++entries; });
         engine::Component* button = &g.Find<StageSelectButton>();

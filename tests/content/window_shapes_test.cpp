@@ -52,8 +52,7 @@ TEST(WindowShapes, TheTitleTheSettingsAndTheStageScreenStayInsideTheWindow) {
     for (const engine::Vector2 shape : shapes) {
         SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + " x " + std::to_string(static_cast<int>(shape.y)));
         GameScene g(1, shape);
-        ASSERT_TRUE(g.h.run_until([&] { return g.Is(GameStatus::Title); }, 600));
-        g.h.frames(30);
+        ASSERT_TRUE(g.SettleOnTitle());
         ExpectUiInsideTheWindow(g, "title");
 
         g.Tap(g.Find<SettingButton>());

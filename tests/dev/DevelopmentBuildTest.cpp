@@ -47,8 +47,7 @@ TEST(DevelopmentBuild, F1OpensTheRealPanelOverTheGameAndItWritesTheSettings) {
     engine::keyboard().press(engine::Key::F1);
     s.h.frame();
     ASSERT_TRUE(view.is_open());
-    const engine::Rect r = view.row("AllStageUnlock")->toggle->object().get_component<engine::RectTransform>()->screen_rect();
-    s.Tap({r.x + r.width / 2, r.y + r.height / 2});
+    s.Tap(*view.row("AllStageUnlock")->toggle);
     EXPECT_TRUE(SettingManager::AllStageUnlock.value());
     EXPECT_EQ(SettingManager::LatestCompleteStageNumber.value(), 40) << "the progress keeper heard it";
 }

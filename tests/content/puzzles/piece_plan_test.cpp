@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/puzzles/piece_cutting.hpp"
-#include "engine/core/worker_pool.hpp"
+#include "engine/testing/shared_threads.hpp"
 #include "engine/image/texture.hpp"
 
 namespace cp = content::puzzles;
@@ -145,12 +145,6 @@ engine::Texture2D noise_picture(int size) {
     return t;
 }
 
-// Restores the process's pool after a test changes its size.
-struct SharedThreads {
-    explicit SharedThreads(int n) { engine::WorkerPool::set_shared_threads(n); }
-    ~SharedThreads() { engine::WorkerPool::set_shared_threads(engine::WorkerPool::default_threads()); }
-};
-
 }  // namespace
 
 TEST(PieceCutting, CuttingOnManyThreadsGivesTheOneThreadPixelsAndPlaces) {
@@ -160,12 +154,12 @@ TEST(PieceCutting, CuttingOnManyThreadsGivesTheOneThreadPixelsAndPlaces) {
         const cp::PiecePlan plan = cp::plan_pieces(pieces, 300, 11);
         std::vector<cp::CutPiece> one, many;
         {
-            SharedThreads t(1);
+            engine::testkit::ScopedSharedThreads t(1);
             cp::TabShapes tabs;
             one = cp::cut_pieces(picture, plan, tabs);
         }
         {
-            SharedThreads t(6);
+            engine::testkit::ScopedSharedThreads t(6);
             cp::TabShapes tabs;
             many = cp::cut_pieces(picture, plan, tabs);
         }

@@ -8,7 +8,6 @@
 
 #include "engine/physics2d/shape2d.hpp"
 
-namespace cp = engine;
 using engine::Vector2;
 
 namespace {
@@ -32,7 +31,7 @@ float signed_area(const std::vector<Vector2>& p) {
 TEST(TraceOutline, AnOpaqueBlockIsOutlinedOnItsPixelEdgesAnticlockwise) {
     // Opaque columns 3..12, rows 2..7 of a 16 x 10 picture.
     const auto t = shape(16, 10, [](int x, int y) { return (x >= 3 && x <= 12 && y >= 2 && y <= 7) ? 255 : 0; });
-    const auto outline = cp::trace_outline(t);
+    const auto outline = engine::trace_outline(t);
     ASSERT_GE(outline.size(), 4u);
     EXPECT_NEAR(signed_area(outline), 10.0f * 6.0f, 1.0f);  // the corners are cut by half a pixel
     for (const Vector2 p : outline) {
@@ -41,21 +40,21 @@ TEST(TraceOutline, AnOpaqueBlockIsOutlinedOnItsPixelEdgesAnticlockwise) {
         EXPECT_GE(p.y, 2.0f - 1e-4f);
         EXPECT_LE(p.y, 8.0f + 1e-4f);
     }
-    const auto simple = cp::simplify_outline(outline, 0.75f);
+    const auto simple = engine::simplify_outline(outline, 0.75f);
     EXPECT_LE(simple.size(), 8u);
     EXPECT_GT(signed_area(simple), 0.0f);
 }
 
 TEST(TraceOutline, OpaquePixelsOnThePictureEdgeCloseAlongThatEdge) {
     const auto t = shape(6, 6, [](int, int) { return 255; });
-    const auto outline = cp::trace_outline(t);
+    const auto outline = engine::trace_outline(t);
     EXPECT_NEAR(signed_area(outline), 36.0f, 0.6f);
 }
 
 TEST(TraceOutline, FollowsTheHalfAlphaLevelBetweenPixels) {
     // Left half opaque, a column at 25 % and one at 75 %: the half level lies between them.
     const auto t = shape(8, 4, [](int x, int) -> std::uint8_t { return x < 3 ? 255 : x == 3 ? 191 : x == 4 ? 64 : 0; });
-    const auto outline = cp::trace_outline(t);
+    const auto outline = engine::trace_outline(t);
     float max_x = 0;
     for (const Vector2 p : outline) max_x = std::max(max_x, p.x);
     // Centres 3.5 (0.75) and 4.5 (0.25): the level 0.5 crosses at 4.0.
@@ -63,8 +62,8 @@ TEST(TraceOutline, FollowsTheHalfAlphaLevelBetweenPixels) {
 }
 
 TEST(TraceOutline, AClearPictureHasNoOutline) {
-    EXPECT_TRUE(cp::trace_outline(shape(5, 5, [](int, int) { return 100; })).empty());
-    EXPECT_TRUE(cp::trace_outline(engine::Texture2D(0, 0)).empty());
+    EXPECT_TRUE(engine::trace_outline(shape(5, 5, [](int, int) { return 100; })).empty());
+    EXPECT_TRUE(engine::trace_outline(engine::Texture2D(0, 0)).empty());
 }
 
 TEST(TraceOutline, ADiscKeepsItsAreaAndANotchStaysANotch) {
@@ -74,7 +73,7 @@ TEST(TraceOutline, ADiscKeepsItsAreaAndANotchStaysANotch) {
         if (dx > 4 && std::fabs(dy) < 3) return 0;
         return dx * dx + dy * dy <= 400 ? 255 : 0;
     });
-    const auto simple = cp::simplify_outline(cp::trace_outline(t), 1.0f);
+    const auto simple = engine::simplify_outline(engine::trace_outline(t), 1.0f);
     EXPECT_LT(simple.size(), 60u);
     EXPECT_NEAR(signed_area(simple), 3.14159f * 400 - 16 * 6, 40.0f);
     const std::vector<engine::shape2d::Path> paths{simple};
@@ -91,7 +90,7 @@ TEST(SimplifyOutline, EveryDroppedPointStaysWithinTheTolerance) {
         wavy.push_back({r * std::cos(a), r * std::sin(a)});
     }
     const float tol = 0.8f;
-    const auto simple = cp::simplify_outline(wavy, tol);
+    const auto simple = engine::simplify_outline(wavy, tol);
     ASSERT_GE(simple.size(), 3u);
     EXPECT_LT(simple.size(), wavy.size());
     auto distance = [](Vector2 p, Vector2 a, Vector2 b) {

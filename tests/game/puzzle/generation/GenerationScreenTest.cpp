@@ -25,6 +25,7 @@
 #include "game/puzzle/generation/LoadGeneratedPuzzles.hpp"
 #include "game/puzzle/generation/RuntimeGeneration.hpp"
 #include "game/puzzle/play/ChoosePuzzleFromList.hpp"
+#include "tests/game/puzzle/generation/generation_pictures.hpp"
 
 using engine::Texture2D;
 using engine::Vector2;
@@ -32,19 +33,9 @@ using engine::Vector3;
 
 namespace {
 
-std::shared_ptr<Texture2D> TabShape() {
-    auto t = std::make_shared<Texture2D>(20, 10);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x)
-            t->set_pixel32(x, y, {0, 0, 0, static_cast<std::uint8_t>(x >= 5 && x < 15 && y < 10 - y / 2 ? 255 : 0)});
-    return t;
-}
+using generation_test::TabShape;
 
-std::shared_ptr<Texture2D> Picture(const std::string& name) {
-    auto t = std::make_shared<Texture2D>(800, 600, engine::Color32{90, 120, 150, 255});
-    t->set_name(name);
-    return t;
-}
+std::shared_ptr<Texture2D> Picture(const std::string& name) { return generation_test::Picture(800, 600, name); }
 
 class GenerationScene : public ::testing::Test {
 protected:
@@ -144,7 +135,6 @@ protected:
 }  // namespace
 
 TEST_F(GenerationScene, SliderHandlersCutTheAmountAndTheGeneratorLimitsItOnlyWhenItGenerates) {
-    engine::Label rowsLabel, colsLabel;
     auto& labels = h.object("Labels");
     runtime->cols = &labels.add_component<engine::Label>();
     runtime->SetCols(7.9f);

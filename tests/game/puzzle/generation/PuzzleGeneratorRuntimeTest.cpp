@@ -9,7 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/worker_pool.hpp"
+#include "engine/testing/shared_threads.hpp"
 #include "engine/image/png.hpp"
 #include "engine/net/net_system.hpp"
 #include "engine/physics2d/collider2d.hpp"
@@ -21,6 +21,7 @@
 #include "engine/testing/harness.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
 #include "game/puzzle/play/GameController.hpp"
+#include "tests/game/puzzle/generation/generation_pictures.hpp"
 
 using engine::LogLevel;
 using engine::Texture2D;
@@ -30,22 +31,8 @@ namespace {
 
 constexpr int SW = 20, SH = 10;
 
-std::shared_ptr<Texture2D> TabShape(int width = SW, int height = SH) {
-    auto t = std::make_shared<Texture2D>(width, height);
-    // A rounded knob over the middle half of the base.
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool in = x >= width / 4 && x < width - width / 4 && y < height - y / 2;
-            t->set_pixel32(x, y, {0, 0, 0, static_cast<std::uint8_t>(in ? 255 : 0)});
-        }
-    return t;
-}
-
-std::shared_ptr<Texture2D> Picture(int w, int h, std::string name) {
-    auto t = std::make_shared<Texture2D>(w, h, engine::Color32{90, 120, 150, 255});
-    t->set_name(std::move(name));
-    return t;
-}
+using generation_test::Picture;
+using generation_test::TabShape;
 
 class Generator : public ::testing::Test {
 protected:
@@ -265,14 +252,13 @@ TEST_F(Generator, PiecesCutOnManyThreadsEqualTheOneThreadCut) {
     std::vector<engine::Vector2> pivots[2];
     const int threads[2] = {1, 6};
     for (int k = 0; k < 2; ++k) {
-        engine::WorkerPool::set_shared_threads(threads[k]);
+        const engine::testkit::ScopedSharedThreads pool(threads[k]);
         ASSERT_NE(gen->CreatePuzzleFromImage(picture), nullptr);
         for (const auto& el : gen->Grid()) {
             cuts[k].push_back(el->texture->pixels());
             pivots[k].push_back(el->pivot);
         }
     }
-    engine::WorkerPool::set_shared_threads(engine::WorkerPool::default_threads());
     ASSERT_EQ(cuts[0].size(), 20u);
     EXPECT_TRUE(cuts[0] == cuts[1]);
     EXPECT_TRUE(pivots[0] == pivots[1]);
