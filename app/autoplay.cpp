@@ -29,9 +29,7 @@ engine::Vector2 to_screen(engine::Vector3 world) {
 
 engine::Vector2 centre_of(const engine::Component& c) {
     const engine::RectTransform* rt = c.object().get_component<engine::RectTransform>();
-    if (!rt) return {};
-    const engine::Rect r = rt->screen_rect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
+    return rt ? rt->screen_rect().center() : engine::Vector2{};
 }
 
 // The close button of the simulated network's interstitial, while one shows.
@@ -82,10 +80,10 @@ bool AutoPlayer::consent_step() {
     if (++wait_ < 40) return true;
     const engine::Rect r = button->object().get_component<engine::RectTransform>()->screen_rect();
     if (phase_ == Phase::Consent) {
-        press({r.x + r.width / 2, r.y + r.height / 2});
+        press(r.center());
         phase_ = Phase::Agree;
     } else {
-        platform_.push_mouse(Mouse::Up, {r.x + r.width / 2, r.y + r.height / 2});
+        platform_.push_mouse(Mouse::Up, r.center());
         engine::Log::info("autoplay: pressed the agree button");
         phase_ = Phase::Stage;
         wait_ = 0;

@@ -23,11 +23,6 @@ engine::RectTransform* rect_of(const char* name) {
     return o && o->active_in_hierarchy() ? o->get_component<engine::RectTransform>() : nullptr;
 }
 
-engine::Vector2 centre(const engine::RectTransform& rt) {
-    const engine::Rect r = rt.screen_rect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
-}
-
 GameController* play() { return engine::scene().find_first_of_type<GameController>(); }
 
 // The played puzzle once it is made and ends with `suffix`.
@@ -35,9 +30,12 @@ PuzzleController* made(const std::string& suffix) {
     GameController* gc = play();
     PuzzleController* p = gc ? gc->puzzle.get() : nullptr;
     if (!p || p->pieces.empty() || !gc->enabled()) return nullptr;
-    const std::string& name = p->object().name();
-    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 ? p
-                                                                                                                : nullptr;
+    return p->object().name().ends_with(suffix) ? p : nullptr;
+}
+
+void log_made(const PuzzleController& p) {
+    engine::Log::info("autoplay: generated " + p.object().name() + " with " + std::to_string(p.pieces.size()) +
+                      " pieces");
 }
 
 std::string text_of(const char* name) {
@@ -57,7 +55,7 @@ bool GeneratorAutoPlayer::click(const char* name) {
     if (step_ == 0) {
         engine::RectTransform* rt = rect_of(name);
         if (!rt) return false;
-        up_at_ = centre(*rt);
+        up_at_ = rt->screen_rect().center();
         platform_.push_mouse(Mouse::Move, up_at_);
         platform_.push_mouse(Mouse::Down, up_at_);
         step_ = 1;
@@ -75,7 +73,7 @@ bool GeneratorAutoPlayer::drag_slider(const char* name, float value) {
     const engine::Vector2 target{r.x + r.width * (value - 2) / 33, r.y + r.height / 2};
     if (step_ == 0) {
         const engine::Transform& t = track->transform();
-        from_ = t.child_count() > 0 ? centre(*t.child(0).object().get_component<engine::RectTransform>()) : target;
+        from_ = t.child_count() > 0 ? t.child(0).object().get_component<engine::RectTransform>()->screen_rect().center() : target;
         platform_.push_mouse(Mouse::Move, from_);
         platform_.push_mouse(Mouse::Down, from_);
     } else if (step_ <= kDragFrames) {
@@ -131,8 +129,7 @@ void GeneratorAutoPlayer::before_frame() {
         }
         case Phase::Saved:
             if (PuzzleController* p = made(expected_)) {
-                engine::Log::info("autoplay: generated " + p->object().name() + " with " +
-                                  std::to_string(p->pieces.size()) + " pieces");
+                log_made(*p);
                 phase_ = Phase::Done;
             }
             return;
@@ -166,9 +163,7 @@ void GeneratorAutoPlayer::before_frame() {
             if (step_ == 0) {
                 PuzzleController* p = made(expected_);
                 if (!p) return;
-                if (frames_ == 0)
-                    engine::Log::info("autoplay: generated " + p->object().name() + " with " +
-                                      std::to_string(p->pieces.size()) + " pieces");
+                if (frames_ == 0) log_made(*p);
                 if (!wait(60)) return;
             }
             if (click(names::Shuffle)) {

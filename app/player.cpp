@@ -169,7 +169,7 @@ int run(const Options& o) {
     }
     // Made now so pointer presses reach the UI from the first frame, whoever asks for it later.
     eng.system<engine::UiEventSystem>();
-    // The game has one scene, index 0; a level load builds it afresh.
+    // Scene 0 is the stages, kGenerationSceneIndex the generation screen; a level load builds either afresh.
     eng.system<engine::SceneLoader>().register_scene(0, [&eng](engine::Scene&) { content::build_game_scene(eng); });
     const std::string image = o.image.value_or("");
     eng.system<engine::SceneLoader>().register_scene(

@@ -219,8 +219,8 @@ void BM_PlayerToFirstFrame(benchmark::State& state) {
         state.SkipWithError("the player is not built next to this benchmark");
         return;
     }
-    const std::string dir = (std::filesystem::temp_directory_path() / ("jg-bench-player-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(dir);
+    const engine::TemporaryDataFolder data;
+    const std::string dir = data.path().string();
     double one_ms = 0, all_ms = 0;
     for (auto _ : state) {
         const double one = run_player(player.string(), dir, true);
@@ -232,7 +232,6 @@ void BM_PlayerToFirstFrame(benchmark::State& state) {
         one_ms += one;
         all_ms += all;
     }
-    std::filesystem::remove_all(dir);
     const double n = static_cast<double>(state.iterations());
     state.counters["threads"] = engine::WorkerPool::default_threads();
     state.counters["one_thread_ms"] = one_ms / n;

@@ -136,16 +136,20 @@ void build_generation_scene(Engine& engine, const std::string& image_source) {
     Scene& scene = engine.scene();
     scene.begin_load();
 
-    puzzles::StageBuilder builder;
+    // Only the paintings this screen shows: its own and those of the ready-made puzzles.
+    constexpr int kReadyMadeStages[] = {0, 7, 14};
+    std::vector<int> painting_ids{kPaintingId};
+    for (int stage : kReadyMadeStages) painting_ids.push_back(puzzles::paint_id(stage));
+    puzzles::StageBuilder builder({}, puzzles::draw_stage_paintings({}, std::move(painting_ids)));
     const Picture picture = ChoosePicture(image_source, builder);
 
     Camera& camera = build_game_camera(scene);
 
-    // Ready-made puzzles for the chooser: the first three stages' cuts, hidden until chosen.
+    // Ready-made puzzles for the chooser: three stages' cuts, hidden until chosen.
     auto& library = scene.create_object("ReadyMadePuzzles");
     std::vector<ChoosePuzzleFromList::Puzzles> ready;
-    for (int stage = 0; stage < 3; ++stage) {
-        SceneObject& root = builder.build_puzzle(scene, &library.transform(), stage * 7);
+    for (int stage : kReadyMadeStages) {
+        SceneObject& root = builder.build_puzzle(scene, &library.transform(), stage);
         auto* controller = root.get_component<PuzzleController>();
         Renderer* bg = root.transform().child(0).object().get_component<Renderer>();
         ready.push_back({controller, bg});

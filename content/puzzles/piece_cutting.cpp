@@ -232,7 +232,7 @@ std::vector<CutPiece> cut_pieces(const engine::Texture2D& picture, const PiecePl
     engine::WorkerPool::shared().parallel_for(cell_cuts.size(), [&](std::size_t i) {
         const int c = static_cast<int>(i % static_cast<std::size_t>(plan.columns));
         const int r = static_cast<int>(i / static_cast<std::size_t>(plan.columns));
-        const auto& e = plan.cellEdges[static_cast<std::size_t>(plan.cell(c, r))];
+        const auto& e = plan.cellEdges[i];  // cells are numbered row by row, as `i` counts them
         PuzzleElement element(e[kTop], e[kLeft], e[kBottom], e[kRight], B, *tab.texture, tab.top, tab.left);
         auto texture = PuzzleElement::ExtractFromImage(picture, element, c, r, B, plan.sizeRatio);
         // The square's top-left corner within the texture gives the block's place in the picture.
@@ -243,12 +243,8 @@ std::vector<CutPiece> cut_pieces(const engine::Texture2D& picture, const PiecePl
                         static_cast<int>(std::lround(H - ry * B * r - corner_y))};
     });
     std::vector<std::vector<CellCut>> by_piece(static_cast<std::size_t>(plan.pieceCount));
-    for (int r = 0; r < plan.rows; ++r)
-        for (int c = 0; c < plan.columns; ++c) {
-            by_piece[static_cast<std::size_t>(plan.cellPiece[static_cast<std::size_t>(plan.cell(c, r))])].push_back(
-                std::move(cell_cuts[static_cast<std::size_t>(r) * static_cast<std::size_t>(plan.columns) +
-                                    static_cast<std::size_t>(c)]));
-        }
+    for (std::size_t i = 0; i < cell_cuts.size(); ++i)
+        by_piece[static_cast<std::size_t>(plan.cellPiece[i])].push_back(std::move(cell_cuts[i]));
 
     std::vector<CutPiece> pieces;
     pieces.reserve(by_piece.size());

@@ -1,5 +1,7 @@
 #include "content/puzzles/stage_puzzles.hpp"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,10 +35,21 @@ const std::shared_ptr<engine::Texture2D>& StagePaintings::of(int id) const {
 }
 
 StagePaintings draw_stage_paintings(const StageLayout& layout) {
-    // Each painting is drawn on its own canvas from its own seed, so the cores may share them out.
+    std::vector<int> ids(art::kPaintingCount);
+    std::iota(ids.begin(), ids.end(), 1);
+    return draw_stage_paintings(layout, std::move(ids));
+}
+
+StagePaintings draw_stage_paintings(const StageLayout& layout, std::vector<int> ids) {
+    // Each painting is drawn on its own canvas from its own seed, so the cores may share them out;
+    // each id once, so no two draw into one slot.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     StagePaintings p;
-    engine::WorkerPool::shared().parallel_for(p.pictures.size(), [&](std::size_t i) {
-        p.pictures[i] = art::make_painting(static_cast<int>(i) + 1, layout.picturePixels, layout.picturePixels);
+    for (int id : ids) (void)p.of(id);  // an id outside 1..20 is refused before any drawing
+    engine::WorkerPool::shared().parallel_for(ids.size(), [&](std::size_t i) {
+        p.pictures[static_cast<std::size_t>(ids[i] - 1)] =
+            art::make_painting(ids[i], layout.picturePixels, layout.picturePixels);
     });
     return p;
 }

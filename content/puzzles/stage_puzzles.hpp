@@ -40,6 +40,8 @@ struct StagePaintings {
     const std::shared_ptr<engine::Texture2D>& of(int id) const;
 };
 StagePaintings draw_stage_paintings(const StageLayout& layout = {});
+// Only the paintings `ids` (1..20); the others stay empty.
+StagePaintings draw_stage_paintings(const StageLayout& layout, std::vector<int> ids);
 
 // One stage cut into pieces, before it becomes scene objects.
 struct StageCut {

@@ -112,6 +112,7 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     float x_max() const { return x + width; }
     float y_max() const { return y + height; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
     bool contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
     bool operator==(const Rect&) const = default;
 };

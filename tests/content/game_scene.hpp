@@ -101,8 +101,7 @@ public:
         return *c;
     }
     static engine::Vector2 Centre(const engine::Component& c) {
-        const engine::Rect r = c.object().get_component<engine::RectTransform>()->screen_rect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
+        return c.object().get_component<engine::RectTransform>()->screen_rect().center();
     }
 
     // Pointer down in the next frame, up in the one after.

@@ -159,8 +159,7 @@ TEST(Soak, RandomPointerInputKeepsTheGameHealthy) {
         if (go_home && status == GameStatus::InGame) way = h.scene().find_first_of_type<BackHomeButton>();
         if (way && way->object().active_in_hierarchy() && chance(0.05)) {
             if (const auto* rt = way->object().get_component<engine::RectTransform>()) {
-                const engine::Rect r = rt->screen_rect();
-                at = {r.x + r.width / 2, r.y + r.height / 2};
+                at = rt->screen_rect().center();
                 events.mouse_motion(at, time);
                 events.mouse_down(kLeft, at, time);
                 events.mouse_up(kLeft, at, time + 0.1);
@@ -189,8 +188,7 @@ TEST(Soak, RandomPointerInputKeepsTheGameHealthy) {
                 if (!buttons.empty()) {
                     const engine::Button* b = buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
                     if (const auto* rt = b->object().get_component<engine::RectTransform>()) {
-                        const engine::Rect r = rt->screen_rect();
-                        at = {r.x + r.width / 2, r.y + r.height / 2};
+                        at = rt->screen_rect().center();
                     }
                 }
             } else {

@@ -119,8 +119,7 @@ protected:
     }
 
     static Vector2 Centre(const Component& c) {
-        const Rect r = c.object().get_component<RectTransform>()->screen_rect();
-        return {r.x + r.width / 2, r.y + r.height / 2};
+        return c.object().get_component<RectTransform>()->screen_rect().center();
     }
     void Click(const Component& c) {
         input->set_mouse_position(Centre(c));

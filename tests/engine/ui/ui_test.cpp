@@ -111,7 +111,7 @@ TEST_F(UiFixture, AFitInsideCanvasKeepsTheWholeDesignInsideAnyWindow) {
         EXPECT_NEAR(r.y_max(), c.y0 + 1600 * c.scale, 1e-3f);
         EXPECT_NEAR(r.width, 100 * c.scale, 1e-3f);
         // The newest box is the topmost where they overlap.
-        EXPECT_EQ(UiEventSystem::get().raycast({r.x + r.width / 2, r.y + r.height / 2}),
+        EXPECT_EQ(UiEventSystem::get().raycast(r.center()),
                   corner.get_component<Image>());
     }
 }

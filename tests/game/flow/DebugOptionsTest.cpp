@@ -139,8 +139,7 @@ TEST(DebugOptionsPanel, ShowsTheGroupsInOrderAndWritesTheSettingsFromThePanel) {
     view.open();
     h.frame();
     auto click = [&](const engine::Button& b) {
-        const engine::Rect r = b.object().get_component<engine::RectTransform>()->screen_rect();
-        input->set_mouse_position({r.x + r.width / 2, r.y + r.height / 2});
+        input->set_mouse_position(b.object().get_component<engine::RectTransform>()->screen_rect().center());
         input->click();
         h.frames(2);
     };
