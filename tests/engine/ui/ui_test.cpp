@@ -13,6 +13,7 @@
 #include "engine/ui/ui_events.hpp"
 #include "engine/text/utf8.hpp"
 #include "engine/ui/graphic.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 
@@ -26,41 +27,7 @@ struct Recorder : Component, PointerDownHandler, PointerUpHandler, PointerClickH
     void on_pointer_click(const PointerEventData&) override { out->push_back(id + ".click"); }
 };
 
-class UiFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::screen().set_size(450, 800);
-        canvas_obj = &h.object("Canvas");
-        canvas = &canvas_obj->add_component<Canvas>();
-        canvas_obj->add_component<RectTransform>();
-        UiEventSystem::get().set_pointer_source([this] { return pointer; });
-    }
-
-    // A box of `size` design units centred at `pos` (design units from the canvas centre).
-    SceneObject& box(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr) {
-        auto& o = h.object(name, parent ? parent : &canvas_obj->transform());
-        auto& rt = o.add_component<RectTransform>();
-        rt.anchored_position = pos;
-        rt.size_delta = size;
-        o.add_component<Image>();
-        return o;
-    }
-    void press(Vector2 px) {
-        pointer = {true, true, false, px};
-        h.frame();
-        pointer = {false, true, false, px};
-    }
-    void release(Vector2 px) {
-        pointer = {false, false, true, px};
-        h.frame();
-        pointer = {false, false, false, px};
-    }
-
-    testkit::Harness h;
-    SceneObject* canvas_obj = nullptr;
-    Canvas* canvas = nullptr;
-    PointerSample pointer;
-};
+using ui_test::UiFixture;
 
 }  // namespace
 

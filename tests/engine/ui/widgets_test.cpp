@@ -16,46 +16,14 @@
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_events.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
 
 namespace {
 
-// A 900 x 1600 design canvas on a 450 x 800 screen: one design unit is half a pixel.
-class WidgetFixture : public ::testing::Test {
+class WidgetFixture : public ui_test::UiFixture {
 protected:
-    void SetUp() override {
-        engine::screen().set_size(450, 800);
-        canvas = &h.object("Canvas");
-        canvas->add_component<Canvas>();
-        canvas->add_component<RectTransform>();
-        UiEventSystem::get().set_pointer_source([this] { return pointer; });
-    }
-    SceneObject& box(const std::string& name, Vector2 pos, Vector2 size, Transform* parent = nullptr,
-                     bool with_image = true) {
-        auto& o = h.object(name, parent ? parent : &canvas->transform());
-        o.add_component_with<RectTransform>([&](RectTransform& rt) {
-            rt.anchored_position = pos;
-            rt.size_delta = size;
-        });
-        if (with_image) o.add_component<Image>();
-        return o;
-    }
-    void press(Vector2 px) {
-        pointer = {true, true, false, px};
-        h.frame();
-        pointer = {false, true, false, px};
-    }
-    void move(Vector2 px) {
-        pointer = {false, true, false, px};
-        h.frame();
-    }
-    void release(Vector2 px) {
-        pointer = {false, false, true, px};
-        h.frame();
-        pointer = {false, false, false, px};
-    }
-
     // A track 400 design units wide (screen x 125..325) at the centre, values 2..35.
     Slider& slider(bool whole) {
         auto& track = box("Track", {0, 0}, {400, 40});
@@ -67,10 +35,6 @@ protected:
             s.handle_rect = handle.get_component<RectTransform>();
         });
     }
-
-    testkit::Harness h;
-    SceneObject* canvas = nullptr;
-    PointerSample pointer;
 };
 
 }  // namespace
@@ -162,7 +126,7 @@ TEST_F(WidgetFixture, ACloneOfAButtonKeepsItsPictureAndTextButNotTheOriginalsLis
     auto& caption = box("Label", {0, 0}, {300, 100}, &original.transform(), false);
     caption.add_component<Label>().text = "name 4x3";
 
-    SceneObject& copy = h.scene().instantiate(original, &canvas->transform());
+    SceneObject& copy = h.scene().instantiate(original, &canvas_obj->transform());
     copy.get_component<RectTransform>()->anchored_position = {0, -300};
     ASSERT_NE(copy.get_component<Button>(), nullptr);
     EXPECT_EQ(copy.get_component<Image>()->sprite, sprite);
