@@ -1,13 +1,9 @@
 // Runs the real player binary the way a user or a check script does.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,8 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/loopback_http.hpp"
-
-extern char** environ;
+#include "tests/app/player_process.hpp"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +37,7 @@ class PlayerRun : public ::testing::Test {
 protected:
     void SetUp() override {
         // The player is built beside this test.
-        const fs::path dir = fs::path(JG_BINARY_DIR);
-        binary = (dir / "jigsaw-gallery").string();
+        binary = player_test::PlayerBinary();
         ASSERT_TRUE(fs::exists(binary)) << binary;
         tmp = fs::temp_directory_path() /
               ("jg_player_" + std::to_string(::getpid()) + "_" +
@@ -70,29 +64,11 @@ protected:
         for (std::string& v : vars) envp.push_back(v.data());
         envp.push_back(nullptr);
 
-        std::vector<std::string> argv_s{binary};
-        argv_s.insert(argv_s.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argv_s) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
         const std::string out = (tmp / "stdout.txt").string(), err = (tmp / "stderr.txt").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
+        const player_test::PlayerExit e = player_test::RunPlayer(args, out, err, envp.data());
         Outcome o;
-        const int rc = posix_spawn(&pid, binary.c_str(), &fa, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&fa);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(rc);
-            return o;
-        }
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        o.exited = WIFEXITED(ws);
-        o.status = o.exited ? WEXITSTATUS(ws) : -1;
+        o.exited = e.exited;
+        o.status = e.status;
         o.out = slurp(out);
         o.err = slurp(err);
         return o;

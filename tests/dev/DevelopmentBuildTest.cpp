@@ -2,12 +2,6 @@
 // options panel, and the player can open it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,9 +13,8 @@
 #include "engine/testing/temporary_data_folder.hpp"
 #include "game/flow/AppEnvironment.hpp"
 #include "game/flow/DebugOptions.hpp"
+#include "tests/app/player_process.hpp"
 #include "tests/content/game_scene.hpp"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using game_scene_test::GameScene;
@@ -54,25 +47,7 @@ TEST(DevelopmentBuild, F1OpensTheRealPanelOverTheGameAndItWritesTheSettings) {
 
 // Runs the development player built beside this test; the exit status (-1 when killed).
 int RunPlayer(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<std::string> argv_s{(fs::path(JG_BINARY_DIR) / "jigsaw-gallery").string()};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
-        return -1;
-    }
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    return WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    return player_test::RunPlayer(args, log.string(), log.string()).status;
 }
 
 // Mean brightness (0 to 255) of the picture's middle: the white agreement dialog on a
