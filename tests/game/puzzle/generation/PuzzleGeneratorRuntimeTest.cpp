@@ -29,7 +29,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int SW = 20, SH = 10;
+constexpr int SW = 20;  // the tab shape's width
 
 using generation_test::Picture;
 using generation_test::TabShape;
