@@ -17,14 +17,6 @@ namespace {
 constexpr std::string_view kTempSuffix = ".tmp-";
 constexpr std::size_t kTempRandomChars = 6;  // the XXXXXX of mkstemp
 
-// Built by appending: g++ 12 warns falsely (-Wrestrict) about "literal" + string.
-std::string in_quotes(const fs::path& p) {
-    std::string s(1, '"');
-    s.append(p.string());
-    s.push_back('"');
-    return s;
-}
-
 std::string temporary_prefix(const fs::path& target) {
     std::string name(1, '.');
     name.append(target.filename().string()).append(kTempSuffix);
@@ -57,6 +49,14 @@ void sync_folder(const fs::path& folder) {
 }
 
 }  // namespace
+
+// Built by appending: g++ 12 warns falsely (-Wrestrict) about "literal" + string.
+std::string in_quotes(const fs::path& p) {
+    std::string s(1, '"');
+    s.append(p.string());
+    s.push_back('"');
+    return s;
+}
 
 FileWriteResult write_file_atomically(const fs::path& target, std::string_view bytes) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

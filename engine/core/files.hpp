@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// The path between double quotes, as messages about files show it.
+std::string in_quotes(const std::filesystem::path& p);
+
 struct FileWriteResult {
     bool ok = false;
     std::string error;  // empty when ok

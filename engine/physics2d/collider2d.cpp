@@ -82,12 +82,6 @@ void Collider2D::scene_detached() {
     registry_ = nullptr;
 }
 
-namespace {
-// The point test counts points within 1e-6 of the coordinates' size as on the outline; the
-// boxes and query boxes grow by twice that so no such point falls outside the search.
-float margin(float a, float b) { return 2e-6f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
-}  // namespace
-
 bool Collider2D::grid_box(float box[4]) {
     const std::span<const shape2d::Path> world = world_paths_into(registry_->paths);
     bool first = true;
@@ -106,7 +100,8 @@ bool Collider2D::grid_box(float box[4]) {
             }
         }
     if (first) return false;
-    const float m = margin(std::max(std::fabs(b[0]), std::fabs(b[2])), std::max(std::fabs(b[1]), std::fabs(b[3])));
+    const float m =
+        box_margin({std::max(std::fabs(b[0]), std::fabs(b[2])), std::max(std::fabs(b[1]), std::fabs(b[3]))});
     box[0] = b[0] - m;
     box[1] = b[1] - m;
     box[2] = b[2] + m;

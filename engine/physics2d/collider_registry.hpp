@@ -2,6 +2,9 @@
 // The colliders of one scene with their world boxes cached in a grid, so a point or ray query
 // looks at the few colliders near it. The registry only narrows the search: every candidate is
 // still filtered and tested exactly as a walk over all colliders would.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/box_grid.hpp"
@@ -9,6 +12,15 @@
 #include "engine/scene/scene.hpp"
 
 namespace engine {
+
+// How far a collider's box, and a query's box, grow past the given coordinates: the point
+// test counts points within 1e-6 of the coordinates' size as on the outline, and twice that
+// keeps every such point inside the search.
+inline float box_margin(std::initializer_list<float> coordinates) {
+    float size = 1.0f;
+    for (const float c : coordinates) size = std::max(size, std::fabs(c));
+    return 2e-6f * size;
+}
 
 class ColliderRegistry final : public SceneExtension {
 public:

@@ -52,7 +52,7 @@ void cast(Vector2 origin, Vector2 direction, float distance, Fn&& on_hit) {
             y1 = std::max(y1, ey);
         }
     }
-    const float m = 2e-6f * std::max({1.0f, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+    const float m = box_margin({x0, x1, y0, y1});
     reg.for_each_near(x0 - m, y0 - m, x1 + m, y1 + m, [&](Collider2D& c) {
         if (c.destroy_pending() || !c.is_active_and_enabled()) return;
         const std::span<const shape2d::Path> paths = c.world_paths_into(reg.paths);

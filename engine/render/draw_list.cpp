@@ -207,15 +207,6 @@ void add_image(const Image& img, const RectTransform& rt, DrawList& list, const 
     list.commands.emplace_back(unit_quad(u, {Vector2{0, 0}, Vector2{fx, 0}, Vector2{fx, fy}, Vector2{0, fy}}, base));
 }
 
-TextLayoutSettings text_settings(float font_size, float width, bool wrap, TextAlignment alignment) {
-    TextLayoutSettings s;
-    s.font_size = font_size;
-    s.max_width = width > 0 ? width : std::numeric_limits<float>::infinity();
-    s.word_wrap = wrap;
-    s.alignment = alignment;
-    return s;
-}
-
 void add_text(const Graphic& g, const RectTransform& rt, DrawList& list, const Rect& screen) {
     TextCommand t;
     const Rect local = rt.local_rect();

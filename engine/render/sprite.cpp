@@ -35,12 +35,10 @@ Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::scene_attached() {
     SpriteRegistry::of(scene()).grid.add(*this);
-    in_grid_ = true;
 }
 
 void SpriteRenderer::scene_detached() {
-    if (in_grid_) SpriteRegistry::of(scene()).grid.remove(*this);
-    in_grid_ = false;
+    if (BoxGrid* g = grid()) g->remove(*this);
 }
 
 void SpriteRenderer::world_moved() {

@@ -73,7 +73,6 @@ private:
     mutable Bounds bounds_;
     mutable const Sprite* bounds_sprite_ = nullptr;
     mutable bool bounds_valid_ = false;
-    bool in_grid_ = false;
 };
 
 // The sprite renderers of one scene in a grid of their world boxes, for finding those that

@@ -138,23 +138,20 @@ void DebugPanelView::build() {
             const DebugEntry& e = entries_[i];
             Row& row = rows_[i];
             row.name = e.name;
-            row.kind = e.kind;
             lines_.push_back(e.display_name);
             SceneObject& r = next_row("Row:" + e.name);
-            Label* caption = nullptr;
             if (e.kind == DebugEntryKind::Action) {
                 Button& b = button(sc, "Action", r.transform(), {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {}, {0, control_h}},
-                                   kAction, e.display_name, &caption);
+                                   kAction, e.display_name, nullptr);
                 b.on_click.add_listener([this, i] { entries_[i].run(); });
                 row.action = &b;
-                row.caption = caption;
                 continue;
             }
             SceneObject& name_object = element(sc, "Name", r.transform(),
                                                text_line({0, 0.5f}, {0, 0.5f}, 0, 0, kFont));
             name_object.get_component<RectTransform>()->anchor_max = {1, 0.5f};
             name_object.get_component<RectTransform>()->size_delta.x = -kControlWidth - 10;
-            row.caption = &text(name_object, e.display_name, kFont, kText, TextAlignment::Left);
+            text(name_object, e.display_name, kFont, kText, TextAlignment::Left);
 
             if (e.kind == DebugEntryKind::Toggle) {
                 Label* value = nullptr;

@@ -34,8 +34,6 @@ public:
     // The controls of one shown entry; the ones its kind has not are none.
     struct Row {
         std::string name;
-        DebugEntryKind kind = DebugEntryKind::Action;
-        Ref<Label> caption;  // the display name (on the button itself for actions)
         Ref<Label> value;
         Ref<Button> toggle, minus, plus, action;
     };

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/core/files.hpp"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -25,8 +27,6 @@ CurrentFolder& current() {
 }
 
 bool usable(const char* value) { return value && value[0] == '/'; }
-
-std::string in_quotes(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 }  // namespace
 

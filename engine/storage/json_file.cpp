@@ -6,13 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/log.hpp"
 
@@ -22,29 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Built by appending: g++ 12 warns falsely (-Wrestrict) about "literal" + string.
-std::string in_quotes(const fs::path& p) {
-    std::string s(1, '"');
-    s.append(p.string());
-    s.push_back('"');
-    return s;
-}
 std::string errno_text(int err) { return std::strerror(err); }
-
-enum class ReadStatus { Ok, Missing, Failed };
-
-// Only a regular file is read: a FIFO or a device under the file's name would block the
-// launch, and counts as unreadable.
-ReadStatus read_whole_file(const fs::path& file, std::string& out, std::string& error) {
-    FileReadResult read = read_regular_file(file);
-    if (read.missing) return ReadStatus::Missing;
-    if (!read.ok()) {
-        error = std::move(read.error);
-        return ReadStatus::Failed;
-    }
-    out.assign(read.bytes.begin(), read.bytes.end());
-    return ReadStatus::Ok;
-}
 
 // Deepest nesting of arrays and objects in the text, counted without parsing (strings and
 // their escapes skipped), so a hostile file is refused before any tree is built from it.
@@ -92,28 +66,28 @@ fs::path set_aside_path(const fs::path& file) {
 
 JsonFileLoad load_json_object_file(const fs::path& file, StoreNames names) {
     JsonFileLoad result;
-    std::string bytes;
+    // Only a regular file is read: a FIFO or a device under the file's name would block the
+    // launch, and counts as unreadable.
+    FileReadResult read = read_regular_file(file);
+    if (read.missing) return result;
     std::string problem;
-    switch (read_whole_file(file, bytes, problem)) {
-        case ReadStatus::Missing: return result;
-        case ReadStatus::Failed: break;
-        case ReadStatus::Ok:
-            if (nesting_depth(bytes) > kMaxJsonDepth) {
-                problem = "it nests values deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-                break;
+    if (!read.ok()) {
+        problem = std::move(read.error);
+    } else if (nesting_depth({reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()}) >
+               kMaxJsonDepth) {
+        problem = "it nests values deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    } else {
+        try {
+            nlohmann::json doc = nlohmann::json::parse(read.bytes);
+            if (doc.is_object()) {
+                result.state = JsonFileState::Loaded;
+                result.object = std::move(doc);
+                return result;
             }
-            try {
-                nlohmann::json doc = nlohmann::json::parse(bytes);
-                if (doc.is_object()) {
-                    result.state = JsonFileState::Loaded;
-                    result.object = std::move(doc);
-                    return result;
-                }
-                problem = std::string("it holds a JSON ") + doc.type_name() + ", not an object";
-            } catch (const nlohmann::json::exception& e) {
-                problem = bytes.empty() ? std::string("the file is empty") : std::string(e.what());
-            }
-            break;
+            problem = std::string("it holds a JSON ") + doc.type_name() + ", not an object";
+        } catch (const nlohmann::json::exception& e) {
+            problem = read.bytes.empty() ? std::string("the file is empty") : std::string(e.what());
+        }
     }
 
     // Keep the bytes: they may be all the player has, and someone may want to mend them.

@@ -32,6 +32,16 @@ struct TextLayoutSettings {
     float line_gap = 0.0f;  // extra pixels between one line's bottom and the next one's top
 };
 
+// The settings a UI text element lays out with: a box `width` wide, no limit when not above 0.
+inline TextLayoutSettings text_settings(float font_size, float width, bool wrap, TextAlignment alignment) {
+    TextLayoutSettings s;
+    s.font_size = font_size;
+    s.max_width = width > 0 ? width : std::numeric_limits<float>::infinity();
+    s.word_wrap = wrap;
+    s.alignment = alignment;
+    return s;
+}
+
 struct PlacedGlyph {
     char32_t code_point = 0;
     Rect box;              // pen box: x, line top, advance, line height

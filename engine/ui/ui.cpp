@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/app/screen.hpp"
 #include "engine/input/input.hpp"
@@ -38,9 +37,12 @@ Vector2 Canvas::size() const {
     return {s.x / k, s.y / k};
 }
 
+// Asked for every element's screen rect each frame: only a letterboxed canvas is offset, and
+// the blend of the other mode (a log and an exp) is not worked out for nothing.
 Vector2 Canvas::screen_origin() const {
+    if (scale_mode != CanvasScaleMode::FitInside) return {};
     const Vector2 s = UiScreen::size();
-    const Vector2 d = size();
+    const Vector2 d = size();  // the design size itself unless the screen or the design is empty
     const float k = scale_factor();
     return {(s.x - d.x * k) / 2, (s.y - d.y * k) / 2};
 }
@@ -169,12 +171,7 @@ const TextLayout& Label::layout(float width) const {
         TextStyle style;
         style.bold = bold;
         parsed.runs.push_back({utf8_decode(text), style});
-        TextLayoutSettings s;
-        s.font_size = font_size;
-        s.max_width = width > 0 ? width : std::numeric_limits<float>::infinity();
-        s.word_wrap = word_wrap;
-        s.alignment = alignment;
-        layout_ = layout_text(parsed, *metrics, s);
+        layout_ = layout_text(parsed, *metrics, text_settings(font_size, width, word_wrap, alignment));
         cached_metrics_ = metrics;
         cached_text_ = text;
         cached_size_ = font_size;
@@ -192,12 +189,8 @@ const TextLayout& RichText::layout() const {
     const float width = rt ? rt->local_rect().width : 0.0f;
     if (text != cached_text_ || font_size != cached_size_ || width != cached_width_ ||
         alignment != cached_alignment_ || word_wrap != cached_wrap_) {
-        TextLayoutSettings s;
-        s.font_size = font_size;
-        s.max_width = width > 0 ? width : std::numeric_limits<float>::infinity();
-        s.word_wrap = word_wrap;
-        s.alignment = alignment;
-        layout_ = layout_text(parse_rich_text(text), UiFonts::metrics(), s);
+        layout_ = layout_text(parse_rich_text(text), UiFonts::metrics(),
+                              text_settings(font_size, width, word_wrap, alignment));
         cached_text_ = text;
         cached_size_ = font_size;
         cached_width_ = width;

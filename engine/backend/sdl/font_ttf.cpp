@@ -78,10 +78,6 @@ FontFiles find_cjk_font(const std::vector<std::string>& candidates) {
 }
 
 struct TtfFontMetrics::Impl {
-    struct Face {
-        std::string path;
-        long index = 0;
-    };
     // One open font per file, its size and style switched as each call needs: FreeType keeps a
     // few megabytes per open face of a large collection, so a face per size would add up.
     struct Open {
@@ -89,10 +85,7 @@ struct TtfFontMetrics::Impl {
         int px = 0;
         int style = TTF_STYLE_NORMAL;
     };
-    Face regular, bold;
-    bool has_bold = false;
     mutable Open regular_open, bold_open;
-    mutable std::size_t opened = 0;
     mutable std::unordered_map<std::uint64_t, int> advances;
     mutable std::unordered_map<std::uint32_t, std::pair<int, int>> vertical;  // line skip, ascent
 
@@ -100,12 +93,6 @@ struct TtfFontMetrics::Impl {
         for (Open* o : {&regular_open, &bold_open})
             if (o->font) TTF_CloseFont(o->font);
         TTF_Quit();
-    }
-
-    static TTF_Font* open(const Face& face, int px) {
-        TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), px, face.index);
-        if (!f) throw FontError("cannot open font " + face.path + ": " + TTF_GetError());
-        return f;
     }
 
     static bool is_japanese(TTF_Font* f) {
@@ -117,8 +104,7 @@ struct TtfFontMetrics::Impl {
     // A collection holds one face per language; the Japanese one is kept open so kana and
     // kanji take their Japanese shapes. It is usually the first, so the file is opened once.
     // Null when the file holds no font.
-    static TTF_Font* open_japanese_face(const std::string& path, long& index) {
-        index = 0;
+    static TTF_Font* open_japanese_face(const std::string& path) {
         TTF_Font* first = TTF_OpenFontIndex(path.c_str(), kProbeSize, 0);
         if (!first || is_japanese(first)) return first;
         const long faces = TTF_FontFaces(first);
@@ -127,7 +113,6 @@ struct TtfFontMetrics::Impl {
             if (!f) continue;
             if (is_japanese(f)) {
                 TTF_CloseFont(first);
-                index = i;
                 return f;
             }
             TTF_CloseFont(f);
@@ -138,19 +123,14 @@ struct TtfFontMetrics::Impl {
     void keep(Open& o, TTF_Font* f) {
         TTF_SetFontKerning(f, 1);
         o = {f, kProbeSize, TTF_STYLE_NORMAL};
-        ++opened;
     }
 
-    // The font set to this size and style, valid until the next call.
+    // The font set to this size and style, valid until the next call. Both faces are opened by
+    // the constructor (the bold one only when its file holds a font), so `o.font` is never null.
     TTF_Font* font(int px, FontStyle style) const {
-        const bool real_bold = style.bold && has_bold;
+        const bool real_bold = style.bold && bold_open.font != nullptr;
         Open& o = real_bold ? bold_open : regular_open;
-        if (!o.font) {
-            o.font = open(real_bold ? bold : regular, px);
-            ++opened;
-            o.px = px;
-            TTF_SetFontKerning(o.font, 1);
-        } else if (o.px != px) {
+        if (o.px != px) {
             if (TTF_SetFontSize(o.font, px) != 0) throw FontError(std::string("cannot size font: ") + TTF_GetError());
             o.px = px;
         }
@@ -188,16 +168,13 @@ TtfFontMetrics::TtfFontMetrics(FontFiles files) : files_(std::move(files)) {
     if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     impl_ = std::make_unique<Impl>();  // from here on its destructor balances TTF_Init
     if (!file_exists(files_.regular)) throw FontError("font file not found: " + files_.regular);
-    impl_->regular.path = files_.regular;
-    TTF_Font* regular = Impl::open_japanese_face(files_.regular, impl_->regular.index);
+    TTF_Font* regular = Impl::open_japanese_face(files_.regular);
     // Fail now, not at the first label, when the file is no font.
     if (!regular) throw FontError("cannot open font " + files_.regular + ": " + TTF_GetError());
     impl_->keep(impl_->regular_open, regular);
     if (!files_.bold.empty()) {
-        impl_->bold.path = files_.bold;
-        if (TTF_Font* bold = Impl::open_japanese_face(files_.bold, impl_->bold.index)) {
+        if (TTF_Font* bold = Impl::open_japanese_face(files_.bold)) {
             impl_->keep(impl_->bold_open, bold);
-            impl_->has_bold = true;
         } else {
             Log::warning("bold font " + files_.bold + " cannot be opened; bold text is emboldened instead");
             files_.bold.clear();
@@ -211,7 +188,9 @@ std::unique_ptr<TtfFontMetrics> TtfFontMetrics::open_default() {
     return std::make_unique<TtfFontMetrics>(find_cjk_font());
 }
 
-std::size_t TtfFontMetrics::faces_open() const { return impl_->opened; }
+std::size_t TtfFontMetrics::faces_open() const {
+    return (impl_->regular_open.font ? 1u : 0u) + (impl_->bold_open.font ? 1u : 0u);
+}
 
 std::string TtfFontMetrics::family_name() const {
     const char* name = TTF_FontFaceFamilyName(impl_->font(16, {}));

@@ -236,8 +236,7 @@ SDL_Texture* SdlDrawer::fitted(TextureEntry& e, const Texture2D& picture, const 
     constexpr std::size_t kKeep = 4;  // places a texture is seen at in one frame, mostly one
     Fitted* slot = nullptr;
     for (Fitted& f : e.fitted)
-        if (f.key == key && f.src.x == src.x && f.src.y == src.y && f.src.w == src.w && f.src.h == src.h &&
-            f.version == e.version) {
+        if (f.key == key && SDL_RectEquals(&f.src, &src) && f.version == e.version) {
             f.last_used = frame_;
             return f.texture;
         }
