@@ -66,7 +66,7 @@ engine::Routine RuntimeGeneration::HandOver() {
 // pieces, so its counters are set to the piece count first (saved progress then counts
 // from there).
 void RuntimeGeneration::StartPlay(PuzzleController& puzzle) {
-    SetCountersToPieceCount(puzzle);
+    puzzle.CountAllPiecesRemaining();
     gameController->InitPuzzle();
 }
 

@@ -60,11 +60,15 @@ void PuzzleController::RegisterInvokables() {
 
 void PuzzleController::on_enable() {
     dragOffsetZ = 10;
+    CountAllPiecesRemaining();
+}
+
+void PuzzleController::CountAllPiecesRemaining() {
     // Before Prepare (a freshly generated tree) the counters stay as they are.
-    if (!pieces.empty()) {
-        _previouseRemainCount = static_cast<std::int32_t>(pieces.size());
-        _temporaryRemainPiece = static_cast<std::int32_t>(pieces.size());
-    }
+    if (pieces.empty()) return;
+    const auto count = static_cast<std::int32_t>(pieces.size());
+    _previouseRemainCount = count;
+    _temporaryRemainPiece = count;
 }
 
 void PuzzleController::on_start() {

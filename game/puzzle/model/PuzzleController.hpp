@@ -119,6 +119,9 @@ public:
     std::int32_t GetPieceId(const PuzzlePiece& _piece) const;
     PuzzlePiece* GetCurrentPiece();
     std::int32_t remainingPieces() const { return _temporaryRemainPiece; }
+    // What the enable step does: every piece counted as remaining, the gauge too. For a puzzle
+    // enabled before it had its pieces, or one started afresh while it stays enabled.
+    void CountAllPiecesRemaining();
 
     // ---- Groups
     void UpdateUngroupedPiecesList();
