@@ -107,12 +107,8 @@ void PuzzleController::Prepare() {
     // Formerly grouped pieces are loose now.
     if (dissolved) CreateUngroupedPiecesList();
 
-    if (pieces.empty()) {
-        engine::Log::warning(kNoPiecesWarning, &object());
-        return;
-    }
-
-    _piecesInSpriteGrid = true;
+    // Set for an empty list too, so no mark of an earlier list outlives it.
+    _piecesInSpriteGrid = !pieces.empty();
     for (std::size_t i = 0; i < pieces.size() && _piecesInSpriteGrid; ++i) {
         const PuzzlePiece& p = pieces[i];
         const auto* info = p.transform ? p.transform->object().get_component<PieceInfo>() : nullptr;
@@ -120,6 +116,11 @@ void PuzzleController::Prepare() {
                               dynamic_cast<const engine::SpriteRenderer*>(p.renderer.get()) != nullptr;
     }
     _touches.assign(pieces.size(), 0);
+
+    if (pieces.empty()) {
+        engine::Log::warning(kNoPiecesWarning, &object());
+        return;
+    }
 
     CalculateBounds();
     const PuzzlePiece& first = pieces.front();
