@@ -177,12 +177,8 @@ void GameController::on_update() {
     // A step that fails is logged and the next frame plays on, as a failing routine would.
     try {
         RunFrame();
-    } catch (const engine::OperationCancelled&) {
-        // A cancelled step simply ends.
-    } catch (const std::exception& e) {
-        engine::Log::exception(e, this);
     } catch (...) {
-        engine::Log::error("unhandled failure of unknown kind in the play step", this);
+        engine::log_task_failure(std::current_exception(), this, "the play step");
     }
 }
 
