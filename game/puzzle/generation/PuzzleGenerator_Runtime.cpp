@@ -253,8 +253,6 @@ engine::Routine PuzzleGenerator_Runtime::LoadTextureFromWeb(std::string address)
         co_return;
     }
     // This routine's own address: a later load may have replaced `path` meanwhile.
-    Log::warning("Probably this is wrong external source: " + engine::address_for_log(address));
-    Log::info("DON'T FORGET: the path should starts from 'http://'(for online image) or from 'file://'(for local)");
-    Log::info(request->error());
+    TextureUtility::ReportLoadFailure(address, request->error());
     onGenerationFailed.invoke("the picture could not be loaded: " + request->error());
 }
