@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/worker_pool.hpp"
-#include "engine/image/outline.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
+#include "game/puzzle/model/PieceOutline.hpp"
 #include "game/puzzle/model/PuzzleController.hpp"
 
 namespace content::puzzles {
@@ -81,13 +81,8 @@ void StageBuilder::trace_colliders(StageCut& c) const {
     c.outlines.clear();
     c.outlines.reserve(c.pieces.size());
     const float ppu = layout_.pixelsPerUnit;
-    for (const CutPiece& piece : c.pieces) {
-        const float h = static_cast<float>(piece.texture->height());
-        engine::shape2d::Path path;
-        for (const engine::Vector2 p : engine::simplify_outline(engine::trace_outline(*piece.texture), layout_.colliderTolerancePixels))
-            path.push_back({p.x / ppu, (p.y - h) / ppu});  // about the top-left pivot
-        c.outlines.push_back(std::move(path));
-    }
+    for (const CutPiece& piece : c.pieces)
+        c.outlines.push_back(PieceOutline(*piece.texture, kPiecePivot, ppu, layout_.colliderTolerancePixels));
 }
 
 engine::SceneObject& StageBuilder::instantiate(engine::Scene& scene, engine::Transform* parent,

@@ -1,6 +1,7 @@
 #include "engine/async/async_system.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/async/task.hpp"
 #include "engine/core/log.hpp"
@@ -8,8 +9,7 @@
 
 namespace engine {
 
-namespace detail {
-void log_task_failure(std::exception_ptr error, const Object* context) {
+void log_task_failure(std::exception_ptr error, const Object* context, std::string_view what) {
     try {
         std::rethrow_exception(error);
     } catch (const OperationCancelled&) {
@@ -17,10 +17,9 @@ void log_task_failure(std::exception_ptr error, const Object* context) {
     } catch (const std::exception& e) {
         Log::exception(e, context);
     } catch (...) {
-        Log::error("unhandled failure of unknown kind in a task", context);
+        Log::error("unhandled failure of unknown kind in " + std::string(what), context);
     }
 }
-}  // namespace detail
 
 AsyncSystem::~AsyncSystem() = default;
 

@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/cancellation.hpp"
@@ -14,9 +15,12 @@ namespace engine {
 
 class Object;
 
-namespace detail {
+// The log line of a failure that ends a task, or a step run like one: a cancellation ends it
+// silently, an exception is logged with `context`, anything else as a failure of unknown kind
+// in `what`.
+void log_task_failure(std::exception_ptr error, const Object* context, std::string_view what = "a task");
 
-void log_task_failure(std::exception_ptr error, const Object* context);
+namespace detail {
 
 struct TaskPromiseBase {
     std::coroutine_handle<> continuation;
@@ -102,7 +106,7 @@ public:
         if (!h_) return;
         h_.promise().context = context;
         if (h_.done()) {
-            if (h_.promise().error && !h_.promise().observed) detail::log_task_failure(h_.promise().error, context);
+            if (h_.promise().error && !h_.promise().observed) log_task_failure(h_.promise().error, context);
             h_.destroy();
         } else {
             h_.promise().detached = true;

@@ -169,4 +169,13 @@ constexpr T checked_number(T value, T lo, T hi, T fallback) {
     return value >= lo && value <= hi ? value : fallback;
 }
 
+// Cut toward zero like a cast, but a value past the int's range ends at its edge and NaN at 0.
+// 2147483520 is the largest float below 2^31.
+constexpr std::int32_t truncate_saturated(float v) {
+    if (v != v) return 0;
+    if (v >= 2147483520.0f) return INT32_MAX;
+    if (v <= -2147483520.0f) return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
 }  // namespace engine

@@ -45,8 +45,9 @@ int ScrollingText::VisibleLines() {
     return std::max(1, static_cast<int>(height / line_height_));
 }
 
-float ScrollingText::TopLine() {
-    const int hidden = std::max(0, static_cast<int>(Lines().size()) - VisibleLines());
+int ScrollingText::HiddenLines(int visible) const { return std::max(0, static_cast<int>(lines_.size()) - visible); }
+
+float ScrollingText::TopLine(int hidden) const {
     const float value = scrollbar ? scrollbar->value : 1.0f;
     return (1.0f - value) * static_cast<float>(hidden);
 }
@@ -54,30 +55,32 @@ float ScrollingText::TopLine() {
 void ScrollingText::on_pointer_down(const engine::PointerEventData& data) {
     dragging_ = true;
     drag_from_y_ = data.position.y;
-    drag_from_line_ = TopLine();
+    drag_from_line_ = TopLine(HiddenLines(VisibleLines()));
 }
 
 void ScrollingText::on_pointer_up(const engine::PointerEventData&) { dragging_ = false; }
 
 void ScrollingText::on_update() {
     if (dragging_ && !engine::input().pointer_held()) dragging_ = false;
-    if (dragging_ && scrollbar) {
+    const bool drag = dragging_ && scrollbar;
+    float moved = 0;
+    if (drag) {
         const engine::Canvas* canvas = label ? label->canvas_of() : nullptr;
         const float k = canvas ? canvas->scale_factor() : 1.0f;
-        // Up moves the text up: later lines come into view.
-        const float moved = (engine::input().pointer_position().y - drag_from_y_) / k / line_height_;
-        const int hidden = std::max(0, static_cast<int>(Lines().size()) - VisibleLines());
-        if (hidden > 0) scrollbar->SetValue(1.0f - (drag_from_line_ + moved) / static_cast<float>(hidden));
+        // Up moves the text up: later lines come into view. In lines as laid out so far.
+        moved = (engine::input().pointer_position().y - drag_from_y_) / k / line_height_;
     }
-    Show();
+    const int visible = VisibleLines();  // lays the text out for this frame
+    const int hidden = HiddenLines(visible);
+    if (drag && hidden > 0) scrollbar->SetValue(1.0f - (drag_from_line_ + moved) / static_cast<float>(hidden));
+    Show(visible, hidden);
 }
 
-void ScrollingText::Show() {
+void ScrollingText::Show(int visible, int hidden) {
     engine::Label* l = label.get();
     if (!l) return;
-    const std::vector<std::string>& lines = Lines();
-    const int visible = VisibleLines();
-    const auto first = static_cast<std::size_t>(std::lround(TopLine()));
+    const std::vector<std::string>& lines = lines_;
+    const auto first = static_cast<std::size_t>(std::lround(TopLine(hidden)));
     std::string window;
     for (std::size_t i = first; i < lines.size() && i < first + static_cast<std::size_t>(visible); ++i)
         window += (i > first ? "\n" : "") + lines[i];

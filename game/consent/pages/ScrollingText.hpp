@@ -32,8 +32,11 @@ public:
     int VisibleLines();
 
 private:
-    float TopLine();  // index of the first line shown, from the scrollbar
-    void Show();
+    // The lines past the window, with `visible` lines shown; reads the lines laid out last.
+    int HiddenLines(int visible) const;
+    float TopLine(int hidden) const;  // index of the first line shown, from the scrollbar
+    // Shows the window of the lines laid out last.
+    void Show(int visible, int hidden);
 
     std::vector<std::string> lines_;
     float laid_width_ = -1, laid_size_ = -1, line_height_ = 1;

@@ -37,7 +37,7 @@ void GenerationScreen::StartChosenPuzzle() {
     gameController->InitPuzzle();
     gameController->RestartPuzzle();
     // Still enabled, an entry played before keeps the counts of that play.
-    if (gameController->puzzle) SetCountersToPieceCount(*gameController->puzzle);
+    if (gameController->puzzle) gameController->puzzle->CountAllPiecesRemaining();
 }
 
 void GenerationScreen::ShowMessage(const std::string& text) {

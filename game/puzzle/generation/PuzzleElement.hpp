@@ -13,6 +13,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/image/texture.hpp"
+#include "engine/physics2d/shape2d.hpp"
 
 class PuzzleElement {
 public:
@@ -33,6 +34,8 @@ public:
     // The finished piece image and the top-left corner of the square within it (0..1, y up).
     std::shared_ptr<engine::Texture2D> texture;
     engine::Vector2 pivot;
+    // The collider outline the generator traces from `texture` about `pivot`, in world units.
+    engine::shape2d::Path outline;
     // Only a holder of the four margins in mask pixels: x LEFT, y TOP, width RIGHT, height BOTTOM.
     engine::Rect pixelOffset;
 

@@ -9,7 +9,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/worker_pool.hpp"
-#include "engine/image/outline.hpp"
 #include "engine/net/image_download.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/scene/scene.hpp"
@@ -17,6 +16,7 @@
 #include "engine/storage/preference_store.hpp"
 #include "game/puzzle/generation/TextureUtility.hpp"
 #include "game/puzzle/model/PieceInfo.hpp"
+#include "game/puzzle/model/PieceOutline.hpp"
 
 using engine::Log;
 using engine::Texture2D;
@@ -34,16 +34,6 @@ int RoundHalfEven(float v) {
 
 // Largest distance, in picture pixels, of a collider outline from the traced edge.
 constexpr float kColliderTolerancePixels = 1.25f;
-
-// The piece's opaque outline about its sprite's pivot, in world units: what the pointer
-// test picks the piece by.
-engine::shape2d::Path PieceOutline(const Texture2D& texture, Vector2 pivot, float ppu) {
-    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
-    engine::shape2d::Path path;
-    for (const Vector2 p : engine::simplify_outline(engine::trace_outline(texture), kColliderTolerancePixels))
-        path.push_back({(p.x - pivot.x * w) / ppu, (p.y - pivot.y * h) / ppu});
-    return path;
-}
 
 std::string FailureText(const std::exception& e) {
     return engine::demangled_type_name(typeid(e)) + ": " + e.what();
@@ -149,8 +139,8 @@ void PuzzleGenerator_Runtime::GeneratePuzzlePieces(std::int32_t _cols, std::int3
     const std::vector<engine::Color> leftPixels =
         TextureUtility::Rotate90(topPixels, _subElement.width(), _subElement.height(), false);
 
-    // The edges are drawn here in grid order, as before; only the pixels go to the cores, each
-    // piece into its own slot.
+    // The edges are drawn here in grid order, as before; only the pixels and the outlines go to
+    // the cores, each piece into its own slot.
     struct Edges { std::int32_t top, left, bottom, right; };
     std::vector<Edges> edges(static_cast<std::size_t>(_cols) * static_cast<std::size_t>(_rows));
     auto at = [&](int x, int y) -> Edges& { return edges[static_cast<std::size_t>(y * _cols + x)]; };
@@ -174,6 +164,8 @@ void PuzzleGenerator_Runtime::GeneratePuzzlePieces(std::int32_t _cols, std::int3
                                                        _subElement, topPixels, leftPixels, false);
         element->texture = PuzzleElement::ExtractFromImage(*_image, *element, x, y, _elementBaseSize, ratio);
         element->pivot = element->GetPivot(*element->texture, ratio);
+        element->outline =
+            PieceOutline(*element->texture, element->pivot, static_cast<float>(pixelsPerUnit), kColliderTolerancePixels);
         puzzleGrid[i] = std::move(element);
     });
 }
@@ -225,7 +217,7 @@ engine::SceneObject& PuzzleGenerator_Runtime::CreatePuzzleObjects() {
             if (material) renderer.set_material(material);
             // After the copy too: a shadow is never picked.
             piece.add_component_with<engine::PolygonCollider2D>([&](engine::PolygonCollider2D& col) {
-                col.set_points(PieceOutline(*element.texture, element.pivot, ppu));
+                col.set_points(element.outline);
             });
             piece.add_component_with<PieceInfo>([&](PieceInfo& info) { info.pieceId = y * cols + x; });
         }
@@ -253,8 +245,6 @@ engine::Routine PuzzleGenerator_Runtime::LoadTextureFromWeb(std::string address)
         co_return;
     }
     // This routine's own address: a later load may have replaced `path` meanwhile.
-    Log::warning("Probably this is wrong external source: " + engine::address_for_log(address));
-    Log::info("DON'T FORGET: the path should starts from 'http://'(for online image) or from 'file://'(for local)");
-    Log::info(request->error());
+    TextureUtility::ReportLoadFailure(address, request->error());
     onGenerationFailed.invoke("the picture could not be loaded: " + request->error());
 }

@@ -1,20 +1,9 @@
 #include "game/puzzle/generation/RuntimeGeneration.hpp"
 
-#include <cmath>
-
 #include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/storage/preference_store.hpp"
-
-namespace {
-// Cut toward zero; values no slider gives (NaN, huge) end at the type's edge.
-std::int32_t Truncated(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483520.0f) return INT32_MAX;
-    if (v <= -2147483520.0f) return INT32_MIN;
-    return static_cast<std::int32_t>(v);
-}
-}  // namespace
 
 void RuntimeGeneration::GeneratePuzzle() {
     if (!puzzleGenerator || !gameController) {
@@ -66,18 +55,19 @@ engine::Routine RuntimeGeneration::HandOver() {
 // pieces, so its counters are set to the piece count first (saved progress then counts
 // from there).
 void RuntimeGeneration::StartPlay(PuzzleController& puzzle) {
-    SetCountersToPieceCount(puzzle);
+    puzzle.CountAllPiecesRemaining();
     gameController->InitPuzzle();
 }
 
 void RuntimeGeneration::SetRows(float _amount) {
-    const std::int32_t n = Truncated(_amount);
+    // Values no slider gives (NaN, huge) end at the type's edge.
+    const std::int32_t n = engine::truncate_saturated(_amount);
     if (puzzleGenerator) puzzleGenerator->rows = n;
     if (rows) rows->text = std::to_string(n);
 }
 
 void RuntimeGeneration::SetCols(float _amount) {
-    const std::int32_t n = Truncated(_amount);
+    const std::int32_t n = engine::truncate_saturated(_amount);
     if (puzzleGenerator) puzzleGenerator->cols = n;
     if (cols) cols->text = std::to_string(n);
 }

@@ -151,15 +151,20 @@ engine::DownloadOptions TextureUtility::LoadLimits() {
     engine::DownloadOptions o;
     o.timeout_ms = 10000;
     o.connect_timeout_ms = 5000;
-    o.log_failures = false;  // reported below, with the hint about addresses
     return o;
+}
+
+void TextureUtility::ReportLoadFailure(const std::string& _address, const std::string& _error) {
+    engine::Log::warning("Probably this is wrong external source: " + engine::address_for_log(_address));
+    engine::Log::info("DON'T FORGET: the path should starts from 'http://'(for online image) or from 'file://'(for local)");
+    engine::Log::info(_error);
 }
 
 Texture TextureUtility::LoadTexture(const std::string& _path, const engine::DownloadOptions& limits) {
     std::string error;
     if (_path.find("://") != std::string::npos) {
         engine::DownloadOptions quiet = limits;
-        quiet.log_failures = false;
+        quiet.log_failures = false;  // reported below, with the hint about addresses
         engine::ImageResult loaded = engine::fetch_image(_path, quiet);
         if (loaded.ok()) return loaded.texture;
         error = loaded.error;
@@ -168,9 +173,7 @@ Texture TextureUtility::LoadTexture(const std::string& _path, const engine::Down
         if (loaded) return loaded.texture;
         error = loaded.error;
     }
-    engine::Log::warning("Probably this is wrong external source: " + engine::address_for_log(_path));
-    engine::Log::info("DON'T FORGET: the path should starts from 'http://'(for online image) or from 'file://'(for local)");
-    engine::Log::info(error);
+    ReportLoadFailure(_path, error);
     return nullptr;
 }
 

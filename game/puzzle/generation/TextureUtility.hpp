@@ -71,6 +71,8 @@ public:
     // pixels and the time limit of `limits`), plain paths read as PNG files.
     static Texture LoadTexture(const std::string& _path, const engine::DownloadOptions& limits = LoadLimits());
     static engine::DownloadOptions LoadLimits();
+    // The three log lines of a picture that could not be loaded from `_address`.
+    static void ReportLoadFailure(const std::string& _address, const std::string& _error);
 
     // Null (with a warning) for a negative size or one above the engine's texture cap.
     static Texture CreateTexture(int _width, int _height, const engine::Color& _color);

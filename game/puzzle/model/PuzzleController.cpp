@@ -60,11 +60,15 @@ void PuzzleController::RegisterInvokables() {
 
 void PuzzleController::on_enable() {
     dragOffsetZ = 10;
+    CountAllPiecesRemaining();
+}
+
+void PuzzleController::CountAllPiecesRemaining() {
     // Before Prepare (a freshly generated tree) the counters stay as they are.
-    if (!pieces.empty()) {
-        _previouseRemainCount = static_cast<std::int32_t>(pieces.size());
-        _temporaryRemainPiece = static_cast<std::int32_t>(pieces.size());
-    }
+    if (pieces.empty()) return;
+    const auto count = static_cast<std::int32_t>(pieces.size());
+    _previouseRemainCount = count;
+    _temporaryRemainPiece = count;
 }
 
 void PuzzleController::on_start() {
@@ -103,12 +107,8 @@ void PuzzleController::Prepare() {
     // Formerly grouped pieces are loose now.
     if (dissolved) CreateUngroupedPiecesList();
 
-    if (pieces.empty()) {
-        engine::Log::warning(kNoPiecesWarning, &object());
-        return;
-    }
-
-    _piecesInSpriteGrid = true;
+    // Set for an empty list too, so no mark of an earlier list outlives it.
+    _piecesInSpriteGrid = !pieces.empty();
     for (std::size_t i = 0; i < pieces.size() && _piecesInSpriteGrid; ++i) {
         const PuzzlePiece& p = pieces[i];
         const auto* info = p.transform ? p.transform->object().get_component<PieceInfo>() : nullptr;
@@ -116,6 +116,11 @@ void PuzzleController::Prepare() {
                               dynamic_cast<const engine::SpriteRenderer*>(p.renderer.get()) != nullptr;
     }
     _touches.assign(pieces.size(), 0);
+
+    if (pieces.empty()) {
+        engine::Log::warning(kNoPiecesWarning, &object());
+        return;
+    }
 
     CalculateBounds();
     const PuzzlePiece& first = pieces.front();

@@ -119,6 +119,9 @@ public:
     std::int32_t GetPieceId(const PuzzlePiece& _piece) const;
     PuzzlePiece* GetCurrentPiece();
     std::int32_t remainingPieces() const { return _temporaryRemainPiece; }
+    // What the enable step does: every piece counted as remaining, the gauge too. For a puzzle
+    // enabled before it had its pieces, or one started afresh while it stays enabled.
+    void CountAllPiecesRemaining();
 
     // ---- Groups
     void UpdateUngroupedPiecesList();
@@ -203,6 +206,14 @@ private:
     bool _piecesInSpriteGrid = false;
     std::vector<std::uint16_t> _touches;  // per piece id, zero between drops
     std::vector<std::int32_t> _touched;
+    // One more touch of a piece; its first lists it for ClearTouched.
+    void MarkTouched(std::int32_t id) {
+        if (_touches[static_cast<std::size_t>(id)]++ == 0) _touched.push_back(id);
+    }
+    void ClearTouched() {
+        for (const std::int32_t id : _touched) _touches[static_cast<std::size_t>(id)] = 0;
+        _touched.clear();
+    }
     // The scatter's random turn of one piece about the centre of its picture.
     void TurnPieceRandomly(PuzzlePiece& piece);
     // Sends a placed piece home in the root's frame, also when a join has just put it in a group.

@@ -24,7 +24,7 @@ void PuzzleController::UpdateUngroupedPiecesList() {
 void PuzzleController::DropJoinedFromUngroupedList() {
     // A join puts only loose pieces that took part in it into a group; every other id of the
     // list keeps its standing, so only these are looked at again.
-    if (!_piecesInSpriteGrid || _touches.size() != pieces.size()) {
+    if (!_piecesInSpriteGrid) {
         UpdateUngroupedPiecesList();
         return;
     }
@@ -32,8 +32,7 @@ void PuzzleController::DropJoinedFromUngroupedList() {
     // Ids are indexes here (see Prepare), so the piece's own id is its index.
     auto mark = [&](const PuzzlePiece& p) {
         const PieceInfo* info = p.transform ? p.transform->object().get_component<PieceInfo>() : nullptr;
-        if (info && PieceAt(info->pieceId) == &p && _touches[static_cast<std::size_t>(info->pieceId)]++ == 0)
-            _touched.push_back(info->pieceId);
+        if (info && PieceAt(info->pieceId) == &p) MarkTouched(info->pieceId);
     };
     if (const PuzzlePiece* held = PieceAt(currentPiece)) mark(*held);
     for (const PuzzlePiece* p : overlappedPieces) mark(*p);
@@ -42,8 +41,7 @@ void PuzzleController::DropJoinedFromUngroupedList() {
         return static_cast<std::size_t>(id) < count && _touches[static_cast<std::size_t>(id)] != 0 &&
                !IsLoose(PieceAt(id), root);
     });
-    for (const std::int32_t id : _touched) _touches[static_cast<std::size_t>(id)] = 0;
-    _touched.clear();
+    ClearTouched();
 }
 
 void PuzzleController::CreateUngroupedPiecesList() {

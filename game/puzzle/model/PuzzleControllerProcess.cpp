@@ -260,14 +260,14 @@ void PuzzleController::CountDroppedPiece(PuzzlePiece& held) {
 void PuzzleController::GatherOverlaps(const std::vector<engine::Bounds>& dropped, const Transform* heldGroup) {
     // Without the grid every moved piece's box is read; with it only the touched ones are
     // marked, and the walk below reads a mark per id.
-    if (_piecesInSpriteGrid && _touches.size() == pieces.size()) {
+    if (_piecesInSpriteGrid) {
         engine::SpriteRegistry& sprites = engine::SpriteRegistry::of(scene());
         for (const engine::Bounds& b : dropped)
             sprites.for_each_touching_xy(scene(), b, [&](engine::SpriteRenderer& r) {
                 const PieceInfo* info = r.object().get_component<PieceInfo>();
                 const PuzzlePiece* p = info ? PieceAt(info->pieceId) : nullptr;
                 if (!p || p->renderer.get() != &r) return;  // not a piece of this puzzle
-                if (_touches[static_cast<std::size_t>(info->pieceId)]++ == 0) _touched.push_back(info->pieceId);
+                MarkTouched(info->pieceId);
             });
         if (_touched.empty()) return;
     }
@@ -290,8 +290,7 @@ void PuzzleController::GatherOverlaps(const std::vector<engine::Bounds>& dropped
         // A candidate stands here once for each member of a held group it touches.
         for (int k = touches(id, *candidate); k > 0; --k) overlappedPieces.push_back(candidate);
     }
-    for (const std::int32_t id : _touched) _touches[static_cast<std::size_t>(id)] = 0;
-    _touched.clear();
+    ClearTouched();
 }
 
 void PuzzleController::ReturnPieceToSolvedPlace(std::int32_t id, float time) {

@@ -19,10 +19,6 @@
 #include "game/puzzle/play/CameraController.hpp"
 #include "game/puzzle/model/ScreenAnchor.hpp"
 
-// What the puzzle's enable step does: every piece counted as remaining, the gauge too. For a
-// puzzle enabled before it had its pieces, or one started afresh while it stays enabled.
-void SetCountersToPieceCount(PuzzleController& p);
-
 class GameController : public engine::Component {
 public:
     // Completion timings in seconds of scaled time (the glide itself is the camera's 0.9 s).

@@ -39,13 +39,6 @@ float SignedAngle(engine::Vector2 a, engine::Vector2 b) {
 
 }  // namespace
 
-void SetCountersToPieceCount(PuzzleController& p) {
-    if (p.pieces.empty()) return;
-    const auto count = static_cast<std::int32_t>(p.pieces.size());
-    p._temporaryRemainPiece = count;
-    p._previouseRemainCount = count;
-}
-
 // ---------------------------------------------------------------- registration
 
 void GameController::on_start() {
@@ -112,7 +105,7 @@ bool GameController::StartPuzzle(PuzzleController* _puzzle) {
     const bool wasEnabled = _puzzle->is_active_and_enabled();
     _puzzle->object().set_active(true);
     // Enabled before it had a list, its enable step counted no pieces: count them as it would.
-    if (prepared && wasEnabled && !_puzzle->pieces.empty()) SetCountersToPieceCount(*_puzzle);
+    if (prepared && wasEnabled) _puzzle->CountAllPiecesRemaining();
     const std::string name = _puzzle->object().name();
     if (!(Prefs().has_key(name + PuzzleController::PositionsSuffix) && _puzzle->enablePositionSaving)) {
         if (invertRules)
@@ -173,7 +166,7 @@ void GameController::Restart() {
         Prefs().set_float(name + TimerSuffix, timer);
         // The puzzle object stays active, so its enable step does not reset the counters;
         // without this a replay would complete after fewer drops than pieces.
-        SetCountersToPieceCount(*p);
+        p->CountAllPiecesRemaining();
     }
     if (GameManager* gm = GameManager::Instance()) gm->MoveTo(GameStatus::Initialize);
 }
@@ -184,12 +177,8 @@ void GameController::on_update() {
     // A step that fails is logged and the next frame plays on, as a failing routine would.
     try {
         RunFrame();
-    } catch (const engine::OperationCancelled&) {
-        // A cancelled step simply ends.
-    } catch (const std::exception& e) {
-        engine::Log::exception(e, this);
     } catch (...) {
-        engine::Log::error("unhandled failure of unknown kind in the play step", this);
+        engine::log_task_failure(std::current_exception(), this, "the play step");
     }
 }
 
